@@ -1,0 +1,283 @@
+#include "selector/selector_form.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/logo_form.h"
+#include "frame/Cuadro.h"
+#include "selector/ClickSound.h"
+#include "selector/EditorLauncher.h"
+
+using namespace vcl;
+
+int CaptureLeft = 0;
+int CaptureTop = 0;
+int CaptureWidth = 0;
+int CaptureHeight = 0;
+std::string CaptureFileName;
+bool CornerDragActive = false;
+const char kSnapshotFile[] = "BMP_tmp.bmp";
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The side of the tile, and of the square the corner handles' anchors are taken from.
+constexpr int kTile = 53;
+// The four notches cut out of the tile's sides, in the order they are subtracted: top, bottom,
+// left, right (right and bottom exclusive).
+constexpr RECT kNotches[] = {{13, 0, 40, 4}, {13, 49, 40, 53}, {0, 13, 4, 40}, {49, 13, 53, 40}};
+constexpr DWORD kSettleMs = 5;     // lets windows just hidden repaint before the copy
+constexpr DWORD kLogoHoldMs = 1000;
+
+const char kCursorFailed[] = "Posici\xF3n Cursor Falla!!!";
+const char kCopyFailed[] = "No se pudo copiar la pantalla.";
+const char kOpenFailed[] = "La imagen se guard\xF3 en BMP_tmp.bmp, pero no se pudo abrir con Paint.";
+
+const HandlerTable<TForm1> kHandlers = {
+    {"FormActivate", &TForm1::FormActivate},
+    {"FormCloseQuery", &TForm1::FormCloseQuery},
+    {"PantallaClick", &TForm1::PantallaClick},
+    {"FondoMouseDown", &TForm1::FondoMouseDown},
+    {"FondoMouseMove", &TForm1::FondoMouseMove},
+    {"FondoMouseUp", &TForm1::FondoMouseUp},
+    {"PantallaMouseMove", &TForm1::PantallaMouseMove},
+    {"CerrarMouseMove", &TForm1::CerrarMouseMove},
+    {"Timer1Timer", &TForm1::Timer1Timer},
+    {"iz_arMouseDown", &TForm1::iz_arMouseDown},
+    {"de_arMouseDown", &TForm1::de_arMouseDown},
+    {"iz_abMouseDown", &TForm1::iz_abMouseDown},
+    {"de_abMouseDown", &TForm1::de_abMouseDown},
+    {"de_abMouseMove", &TForm1::de_abMouseMove},
+    {"iz_arMouseUp", &TForm1::iz_arMouseUp},
+    {"CerrarClick", &TForm1::CerrarClick},
+};
+
+// The editor hand-off: Paint on the snapshot, or the shell's opening of it.
+void OpenSnapshot() {
+    if (!EditorLauncher::Open(kSnapshotFile)) ShowMessage(kOpenFailed);
+}
+
+}  // namespace
+
+TForm1::TForm1(TComponent* owner) : TForm(owner) {
+    LoadLayout("TForm1");
+    BindControl(Fondo, "Fondo");
+    BindControl(iz_ar, "iz_ar");
+    BindControl(de_ar, "de_ar");
+    BindControl(iz_ab, "iz_ab");
+    BindControl(de_ab, "de_ab");
+    BindControl(Pantalla, "Pantalla");
+    BindControl(Cerrar, "Cerrar");
+    BindControl(Edit1, "Edit1");
+    BindControl(Timer1, "Timer1");
+}
+
+TEventHandler TForm1::ResolveHandler(const std::string& name) { return kHandlers.Bind(this, name); }
+
+void TForm1::FormActivate(TObject*) {
+    SetHeight(kTile);
+    SetWidth(kTile);
+    CornerDragActive = false;
+    Application->SetHintHidePause(900);
+    HRGN shape = GdiCounter::Track(CreateRectRgn(0, 0, Width(), Height()));
+    for (const RECT& n : kNotches) {
+        HRGN notch = GdiCounter::Track(CreateRectRgn(n.left, n.top, n.right, n.bottom));
+        CombineRgn(shape, shape, notch, RGN_DIFF);
+        GdiCounter::Delete(notch);
+    }
+    GdiCounter::HandToWindow(Handle(), shape, true);
+    Repaint();
+    if (Form4) Form4->Close();
+}
+
+void TForm1::FormCloseQuery(TObject*, bool&) {
+    DeleteFileA(kSnapshotFile);  // no file, or one in use: nothing to do, the close goes ahead
+}
+
+void TForm1::ShowAgainOnTop() {
+    Show();
+    SetFormStyle(TFormStyle::fsStayOnTop);
+    FormActivate(this);
+}
+
+void TForm1::PantallaClick(TObject*) {
+    SetFormStyle(TFormStyle::fsNormal);
+    Hide();
+    CaptureLeft = 0;
+    CaptureTop = 0;
+    CaptureHeight = GetSystemMetrics(SM_CYSCREEN);
+    CaptureWidth = GetSystemMetrics(SM_CXSCREEN);
+    CaptureFileName = kSnapshotFile;
+    Sleep(kSettleMs);
+    try {
+        BMP_Copy(this);
+    } catch (...) {
+        ShowAgainOnTop();  // the selector comes back before the error is shown
+        throw;
+    }
+    ShowAgainOnTop();
+    ClickSound::Play();
+    OpenSnapshot();
+}
+
+void TForm1::BMP_Copy(TObject*) {
+    if (CaptureWidth <= 0 || CaptureHeight <= 0) return;
+    TBitmap bitmap;
+    bitmap.SetHeight(CaptureHeight);
+    bitmap.SetWidth(CaptureWidth);
+    if (!bitmap.Bits()) throw ECaptureError(kCopyFailed);
+    HDC screen = GetWindowDC(nullptr);
+    if (!screen) throw ECaptureError(kCopyFailed);
+    // Only the part of the rectangle that lies on the screens is copied, in one block; pixels
+    // beyond them stay black.
+    const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int64_t l = std::max<int64_t>(CaptureLeft, vx);
+    const int64_t t = std::max<int64_t>(CaptureTop, vy);
+    const int64_t r = std::min<int64_t>(int64_t(CaptureLeft) + CaptureWidth, int64_t(vx) + GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    const int64_t b = std::min<int64_t>(int64_t(CaptureTop) + CaptureHeight, int64_t(vy) + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    bool copied = true;
+    if (r > l && b > t)
+        copied = BitBlt(bitmap.Canvas()->Handle(), int(l - CaptureLeft), int(t - CaptureTop), int(r - l), int(b - t),
+                        screen, int(l), int(t), SRCCOPY) != 0;
+    ReleaseDC(nullptr, screen);
+    if (!copied) throw ECaptureError(kCopyFailed);
+    bitmap.SaveToFile(CaptureFileName);
+}
+
+// ---- moving and hover ----
+
+void TForm1::FondoMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
+    Dragging = true;
+    GrabX = X;
+    GrabY = Y;
+}
+
+void TForm1::FondoMouseMove(TObject*, TShiftState, int X, int Y) {
+    Pantalla->SetTransparent(true);
+    if (Dragging) {
+        SetLeft(Left() + (X - GrabX));
+        SetTop(Top() + (Y - GrabY));
+    }
+}
+
+void TForm1::FondoMouseUp(TObject*, TMouseButton, TShiftState, int, int) { Dragging = false; }
+
+void TForm1::PantallaMouseMove(TObject*, TShiftState, int, int) { Pantalla->SetTransparent(false); }
+
+void TForm1::CerrarMouseMove(TObject*, TShiftState, int, int) { Pantalla->SetTransparent(true); }
+
+// ---- cursor sampler ----
+
+void TForm1::Timer1Timer(TObject*) {
+    POINT p;
+    if (!GetCursorPos(&p)) {
+        // CursorPos keeps the last good sample; one box at a time, however many ticks fail.
+        if (!cursorFailureShown_) {
+            cursorFailureShown_ = true;
+            ShowMessage(kCursorFailed);
+            cursorFailureShown_ = false;
+        }
+        return;
+    }
+    CursorPos = TPoint{p.x, p.y};
+    const int b = (Width() - ClientWidth()) / 2;
+    const int x = CursorPos.x, y = CursorPos.y;
+    const bool inside = y >= Top() + Height() - b - ClientHeight() && y <= Top() + Height() - b &&
+                        x >= Left() + b && x <= Left() + b + ClientWidth();
+    const std::string where = "X= " + std::to_string(x) + "   Y =" + std::to_string(y);
+    if (inside) {
+        Edit1->SetFontColor(clGreen);
+        Edit1->SetText("Area Interior:    " + where);
+    } else {
+        Edit1->SetFontColor(clRed);
+        Edit1->SetText("Area Exterior: " + where);
+    }
+}
+
+// ---- region selection ----
+
+void TForm1::PressCorner(int anchorX, int anchorY) {
+    ClickSound::Play();
+    AnchorX = anchorX;
+    AnchorY = anchorY;
+    CornerDragActive = true;
+}
+
+void TForm1::iz_arMouseDown(TObject*, TMouseButton, TShiftState, int, int) { PressCorner(Left(), Top()); }
+void TForm1::de_arMouseDown(TObject*, TMouseButton, TShiftState, int, int) { PressCorner(Left() + kTile, Top()); }
+void TForm1::iz_abMouseDown(TObject*, TMouseButton, TShiftState, int, int) { PressCorner(Left(), Top() + kTile); }
+void TForm1::de_abMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+    PressCorner(Left() + kTile, Top() + kTile);
+}
+
+void TForm1::de_abMouseMove(TObject*, TShiftState, int, int) {
+    if (!CornerDragActive) return;
+    const int x = CursorPos.x, y = CursorPos.y;
+    int top, height, left, width;
+    if (AnchorY < y) {
+        top = AnchorY - 2;
+        height = y - AnchorY + 2;
+    } else {
+        top = y - 1;
+        height = AnchorY - y + 2;
+    }
+    if (AnchorX < x) {
+        left = AnchorX - 1;
+        width = x - AnchorX + 2;
+    } else {
+        left = x - 2;
+        width = AnchorX - x + 2;
+    }
+    Form3->SetTop(top);
+    Form3->SetHeight(height);
+    Form3->SetLeft(left);
+    Form3->SetWidth(width);
+    Form3->Show();
+}
+
+void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    Form3->Close();
+    CornerDragActive = false;
+    const int x = CursorPos.x, y = CursorPos.y;
+    CaptureTop = std::min(AnchorY, y);
+    CaptureHeight = std::abs(y - AnchorY);
+    CaptureLeft = std::min(AnchorX, x);
+    CaptureWidth = std::abs(x - AnchorX);
+    CaptureFileName = kSnapshotFile;
+    // Released on the anchor's row or column: there is nothing to capture, and no editor opens
+    // on whatever an earlier capture left.
+    if (CaptureWidth == 0 || CaptureHeight == 0) return;
+    Sleep(kSettleMs);
+    BMP_Copy(this);
+    OpenSnapshot();
+}
+
+// ---- closing sequence ----
+
+void TForm1::CerrarClick(TObject*) {
+    SetFormStyle(TFormStyle::fsNormal);
+    Hide();
+    CornerDragActive = false;
+    CaptureLeft = Form4->Left();
+    CaptureTop = Form4->Top();
+    CaptureWidth = Form4->Width();
+    CaptureHeight = Form4->Height();
+    CaptureFileName = kSnapshotFile;
+    try {
+        Sleep(kSettleMs);
+        BMP_Copy(this);
+        Form4->Show();
+        Form4->Fondo->Picture()->LoadFromFile(kSnapshotFile);
+        Form4->Fondo->Repaint();
+        Form4->Repaint();
+        ClickSound::Play();
+        Sleep(kLogoHoldMs);
+    } catch (const std::exception& e) {
+        // The error is shown, and the program still ends: the selector is already gone.
+        Application->ShowException(e);
+    }
+    Close();
+}

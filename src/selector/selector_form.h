@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string>
+
+#include "vcl/Vcl.h"
+
+// The capture request: the rectangle of the screen and the file that every snapshot reads.
+// Each command fills all five before it calls BMP_Copy.
+extern int CaptureLeft;
+extern int CaptureTop;
+extern int CaptureWidth;
+extern int CaptureHeight;
+extern std::string CaptureFileName;
+
+// A corner drag is in progress: set by a press on a corner handle, cleared by its release and
+// by every activation of the selector.
+extern bool CornerDragActive;
+
+// The snapshot file every command writes, the closing sequence reads back and the exit removes.
+extern const char kSnapshotFile[];
+
+// The selector: the program's main window, a notched 53 x 53 always-on-top tile. Its background
+// moves it, its corner handles outline a region to capture, its centre icon captures the whole
+// screen and the tiny button in the icon ends the program.
+class TForm1 : public vcl::TForm {
+public:
+    explicit TForm1(vcl::TComponent* owner);
+
+    vcl::TImage* Fondo = nullptr;
+    vcl::TImage* iz_ar = nullptr;
+    vcl::TImage* de_ar = nullptr;
+    vcl::TImage* iz_ab = nullptr;
+    vcl::TImage* de_ab = nullptr;
+    vcl::TImage* Pantalla = nullptr;
+    vcl::TSpeedButton* Cerrar = nullptr;
+    vcl::TEdit* Edit1 = nullptr;
+    vcl::TTimer* Timer1 = nullptr;
+
+    // The latest cursor sample, in screen pixels; the region command works from it.
+    vcl::TPoint CursorPos;
+    bool Dragging = false;
+    int GrabX = 0;
+    int GrabY = 0;
+    int AnchorX = 0;
+    int AnchorY = 0;
+
+    // Runs on every activation of the window, and from the whole-screen command: the tile's
+    // size and notched shape, the hint pause, the logo window hidden.
+    void FormActivate(vcl::TObject* Sender);
+    // Runs before the main window closes, however it is closed: removes the snapshot file.
+    void FormCloseQuery(vcl::TObject* Sender, bool& CanClose);
+    // Runs on a click on the centre icon: the whole primary screen into the file, then Paint.
+    void PantallaClick(vcl::TObject* Sender);
+    // Run for presses, moves and releases on the background: moving the selector.
+    void FondoMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    void FondoMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
+    void FondoMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    // Run for moves over the centre icon and over the close button: the icon's hover look.
+    void PantallaMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
+    void CerrarMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
+    // Runs every 10 ms: samples the cursor and writes the position readout.
+    void Timer1Timer(vcl::TObject* Sender);
+    // Run for a press on each corner handle, with any button: the anchor of a region.
+    void iz_arMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    void de_arMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    void iz_abMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    void de_abMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    // Runs for every move over (or captured by) a corner handle: places the frame window.
+    void de_abMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
+    // Runs for every release over (or captured by) a corner handle: captures the region.
+    void iz_arMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    // Runs on a click on the close button: the floating-logo effect, then the end.
+    void CerrarClick(vcl::TObject* Sender);
+
+    // Copies the capture request's rectangle of the screen into the request's file, as a BMP of
+    // the screen's depth. ECaptureError when the screen cannot be copied, EFCreateError when the
+    // file cannot be written; an empty rectangle writes nothing.
+    void BMP_Copy(vcl::TObject* Sender);
+
+protected:
+    vcl::TEventHandler ResolveHandler(const std::string& name) override;
+
+private:
+    void PressCorner(int anchorX, int anchorY);
+    void ShowAgainOnTop();
+    bool cursorFailureShown_ = false;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,47 @@
+// The exception classes of the class library. Handlers let them escape; the application's
+// exception display shows their message in a box.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace vcl {
+
+// The base of every exception the class library raises; Message() is what the user reads.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    std::string Message() const { return what(); }
+};
+
+// A file could not be created or written.
+class EFCreateError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A file could not be opened or read.
+class EFOpenError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A picture's bytes are not a bitmap the reader accepts.
+class EInvalidGraphic : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A window layout names something unknown or holds a value that does not fit.
+class ELayoutError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The screen could not be copied (no screen device context, or the block copy failed).
+class ECaptureError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+}  // namespace vcl

@@ -1,0 +1,16 @@
+#pragma once
+
+// Colour conversions between the class library's TColor, Win32's COLORREF and buffer pixels.
+
+#include <cstdint>
+
+#include "vcl/Types.h"
+
+namespace vcl::graphics {
+
+// The colour as Win32's 0x00BBGGRR, system colours resolved.
+uint32_t ColorToRGB(TColor color);
+// The colour as a buffer pixel, 0x00RRGGBB.
+uint32_t ColorToPixel(TColor color);
+
+}  // namespace vcl::graphics

@@ -1,0 +1,43 @@
+#include "vcl/TBevel.h"
+
+#include "vcl/Graphics.h"
+#include "vcl/LayoutValues.h"
+#include "vcl/PixelBuffer.h"
+
+namespace vcl {
+
+namespace {
+
+// One rectangle of lines: `topLeft` along the top and left edges, `bottomRight` along the others.
+void Frame(PixelBuffer& b, int l, int t, int r, int bt, uint32_t topLeft, uint32_t bottomRight) {
+    if (r <= l || bt <= t) return;
+    b.HLine(l, r, t, topLeft);
+    b.VLine(l, t, bt, topLeft);
+    b.HLine(l, r, bt - 1, bottomRight);
+    b.VLine(r - 1, t, bt, bottomRight);
+}
+
+}  // namespace
+
+void TBevel::Paint(PixelBuffer& b) {
+    const uint32_t light = graphics::ColorToPixel(clBtnHighlight);
+    const uint32_t dark = graphics::ColorToPixel(clBtnShadow);
+    const bool raised = style_ == TBevelStyle::bsRaised;
+    const int l = Left(), t = Top(), r = Left() + Width(), bt = Top() + Height();
+    if (shape_ == TBevelShape::bsFrame) {
+        // A ridge (raised) or a groove (lowered): two nested rectangles of opposite shading.
+        Frame(b, l, t, r, bt, raised ? light : dark, raised ? dark : light);
+        Frame(b, l + 1, t + 1, r - 1, bt - 1, raised ? dark : light, raised ? light : dark);
+    } else {
+        Frame(b, l, t, r, bt, raised ? light : dark, raised ? dark : light);
+    }
+}
+
+bool TBevel::ApplyProperty(const LayoutProperty& p) {
+    if (p.name == "Shape") shape_ = layout_values::Text(p) == "bsFrame" ? TBevelShape::bsFrame : TBevelShape::bsBox;
+    else if (p.name == "Style") style_ = layout_values::Text(p) == "bsRaised" ? TBevelStyle::bsRaised : TBevelStyle::bsLowered;
+    else return TControl::ApplyProperty(p);
+    return true;
+}
+
+}  // namespace vcl

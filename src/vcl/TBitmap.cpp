@@ -1,0 +1,138 @@
+#include "vcl/TBitmap.h"
+
+#include <vector>
+
+#include "vcl/BmpCodec.h"
+#include "vcl/Exceptions.h"
+#include "vcl/GdiCounter.h"
+#include "vcl/Win32Text.h"
+
+namespace vcl {
+
+namespace {
+
+// The depth a screen of `depth` bits is stored with in a BMP file.
+int StoredDepth(int depth) {
+    if (depth <= 1) return 1;
+    if (depth <= 4) return 4;
+    if (depth <= 8) return 8;
+    if (depth <= 16) return 16;
+    if (depth <= 24) return 24;
+    return 32;
+}
+
+int ScreenDepth() {
+    HDC screen = GetDC(nullptr);
+    const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    ReleaseDC(nullptr, screen);
+    return StoredDepth(depth);
+}
+
+}  // namespace
+
+TBitmap::TBitmap() : bitsPerPixel_(ScreenDepth()) {
+    dc_ = GdiCounter::Track(CreateCompatibleDC(nullptr));
+    canvas_ = std::make_unique<TCanvas>(dc_);
+}
+
+TBitmap::~TBitmap() {
+    if (dib_) {
+        SelectObject(dc_, original_);
+        GdiCounter::Delete(dib_);
+    }
+    if (dc_) GdiCounter::DeleteDC(dc_);
+}
+
+void TBitmap::SetWidth(int width) {
+    if (width == width_) return;
+    width_ = width;
+    Rebuild();
+}
+
+void TBitmap::SetHeight(int height) {
+    if (height == height_) return;
+    height_ = height;
+    Rebuild();
+}
+
+void TBitmap::Rebuild() {
+    if (dib_) {
+        SelectObject(dc_, original_);
+        GdiCounter::Delete(dib_);
+        dib_ = nullptr;
+        bits_ = nullptr;
+    }
+    if (width_ <= 0 || height_ <= 0 || !dc_) return;
+
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colors[256];
+    } info{};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = width_;
+    info.header.biHeight = height_;  // bottom-up, as the file stores it
+    info.header.biPlanes = 1;
+    info.header.biBitCount = static_cast<WORD>(bitsPerPixel_);
+    info.header.biCompression = BI_RGB;
+    if (bitsPerPixel_ <= 8) {
+        // A palette screen: the bitmap takes the system palette, so that the copy keeps its colours.
+        const int count = 1 << bitsPerPixel_;
+        PALETTEENTRY entries[256] = {};
+        HDC screen = GetDC(nullptr);
+        const UINT got = GetSystemPaletteEntries(screen, 0, count, entries);
+        ReleaseDC(nullptr, screen);
+        for (int i = 0; i < count; ++i) {
+            if (got == 0) {  // no palette to read: a grey ramp
+                const BYTE v = static_cast<BYTE>(i * 255 / (count - 1));
+                info.colors[i] = RGBQUAD{v, v, v, 0};
+            } else {
+                info.colors[i] = RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+            }
+        }
+        info.header.biClrUsed = count;
+    }
+    dib_ = GdiCounter::Track(CreateDIBSection(dc_, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits_, nullptr, 0));
+    if (dib_) original_ = SelectObject(dc_, dib_);
+}
+
+void TBitmap::SaveToFile(const std::string& fileName) {
+    std::vector<uint32_t> palette;
+    if (dib_ && bitsPerPixel_ <= 8) {
+        RGBQUAD colors[256];
+        const UINT n = GetDIBColorTable(dc_, 0, 1u << bitsPerPixel_, colors);
+        palette.resize(1u << bitsPerPixel_);
+        for (UINT i = 0; i < n && i < palette.size(); ++i)
+            palette[i] = (uint32_t(colors[i].rgbRed) << 16) | (uint32_t(colors[i].rgbGreen) << 8) | colors[i].rgbBlue;
+    } else if (bitsPerPixel_ <= 8) {
+        palette.resize(1u << bitsPerPixel_);
+    }
+    const int w = dib_ ? width_ : 0;
+    const int h = dib_ ? height_ : 0;
+    const std::vector<uint8_t> header = BmpCodec::MakeHeader(w, h, bitsPerPixel_, palette);
+    const uint64_t imageBytes = BmpCodec::RowBytes(w, bitsPerPixel_) * static_cast<uint64_t>(h);
+
+    HANDLE file = CreateFileA(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        throw EFCreateError("Cannot create file \"" + fileName + "\". " + win32_text::ErrorText(GetLastError()));
+    GdiFlush();
+    auto write = [file](const void* data, uint64_t size) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        while (size > 0) {
+            const DWORD chunk = static_cast<DWORD>(size < (1u << 24) ? size : (1u << 24));
+            DWORD done = 0;
+            if (!WriteFile(file, p, chunk, &done, nullptr) || done == 0) return false;
+            p += done;
+            size -= done;
+        }
+        return true;
+    };
+    const bool ok = write(header.data(), header.size()) && (imageBytes == 0 || write(bits_, imageBytes));
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    if (!ok) {
+        DeleteFileA(fileName.c_str());
+        throw EFCreateError("Cannot write file \"" + fileName + "\". " + win32_text::ErrorText(error));
+    }
+}
+
+}  // namespace vcl

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "vcl/TCanvas.h"
+
+namespace vcl {
+
+// An off-screen bitmap in the screen's pixel format (a DIB section of the screen's depth, rows
+// bottom-up) with a canvas that can receive a block copy, saved as a BMP file straight from its
+// pixel memory.
+class TBitmap {
+public:
+    TBitmap();
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetWidth(int width);
+    void SetHeight(int height);
+    int BitsPerPixel() const { return bitsPerPixel_; }
+    const void* Bits() const { return bits_; }
+    TCanvas* Canvas() { return canvas_.get(); }
+
+    // Creates or truncates the file and writes the BMP; EFCreateError when it cannot be created
+    // or written completely (a partly written file is removed).
+    void SaveToFile(const std::string& fileName);
+
+private:
+    void Rebuild();
+
+    int width_ = 0;
+    int height_ = 0;
+    int bitsPerPixel_ = 32;
+    HDC dc_ = nullptr;
+    HBITMAP dib_ = nullptr;
+    HGDIOBJ original_ = nullptr;
+    void* bits_ = nullptr;
+    std::unique_ptr<TCanvas> canvas_;
+};
+
+}  // namespace vcl

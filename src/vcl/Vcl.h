@@ -1,0 +1,16 @@
+#pragma once
+
+// Everything the program's windows use from the class library.
+
+#include "vcl/Dialogs.h"
+#include "vcl/Exceptions.h"
+#include "vcl/GdiCounter.h"
+#include "vcl/HandlerTable.h"
+#include "vcl/TApplication.h"
+#include "vcl/TBevel.h"
+#include "vcl/TBitmap.h"
+#include "vcl/TEdit.h"
+#include "vcl/TForm.h"
+#include "vcl/TImage.h"
+#include "vcl/TSpeedButton.h"
+#include "vcl/TTimer.h"
