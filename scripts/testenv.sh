@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# Runs a command inside a private test environment and tears it down afterwards:
+#   scripts/testenv.sh COMMAND [ARGS...]
+# The environment is an Xvfb of its own (1024x768x24, first free display from :90 on), a fresh
+# 32-bit Wine prefix with a persistent wineserver, a recorder program standing in for Paint and
+# for the shell's opening of .bmp files, and an ALSA setup that writes each sound to a file.
+# Exits with COMMAND's status. The prefix is kept for post-mortem and rebuilt on the next run.
+#
+# Environment read:  RECORTE_TEST_DIR (default <repo>/build/testenv), RECORDER_EXE (default
+#                    <repo>/build/win32/tests/tools/recorder.exe).
+# Exported to COMMAND: DISPLAY, HOME, WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES,
+#                    RECORTE_TEST_DIR, RECORDER_LOG (the recorder's log, one line per start),
+#                    RECORTE_SOUND_DIR (one sound-<ns>-XXXX.raw file per sound played).
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+recorder=${RECORDER_EXE:-$repo/build/win32/tests/tools/recorder.exe}
+test_dir=${RECORTE_TEST_DIR:-$repo/build/testenv}
+
+log() { printf 'testenv: %s\n' "$*" >&2; }
+die() { log "$*"; exit 2; }
+now_ms() { date +%s%3N; }
+
+[ $# -gt 0 ] || die "usage: scripts/testenv.sh COMMAND [ARGS...]"
+[ -f "$recorder" ] || die "recorder not found: $recorder (build it, or set RECORDER_EXE)"
+for tool in Xvfb xdpyinfo wine wineserver flock; do
+  command -v "$tool" >/dev/null || die "missing tool: $tool"
+done
+
+mkdir -p "$test_dir"
+test_dir=$(cd "$test_dir" && pwd)
+exec 9>"$test_dir/.lock"
+flock -n 9 || die "another test environment is using $test_dir"
+
+xvfb_pid=
+server_started=
+
+# Runs on every exit, also after a failure or a signal: stop Wine, then the display.
+cleanup() {
+  local status=$?
+  trap - EXIT INT TERM HUP
+  if [ -n "$server_started" ]; then
+    wineserver -k >/dev/null 2>&1 || true
+    timeout 20 wineserver -w >/dev/null 2>&1 || true
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+started_ms=$(now_ms)
+
+# --- X display --------------------------------------------------------------------------------
+# Tries display numbers from :90 upwards; a number is ours once its lock file names our Xvfb.
+# -noreset keeps the root window's background when the last client disconnects.
+start_xvfb() {
+  local n
+  for n in $(seq 90 189); do
+    if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
+      continue
+    fi
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$test_dir/xvfb.log" 2>&1 9>&- &
+    xvfb_pid=$!
+    for _ in $(seq 200); do
+      if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        break
+      fi
+      if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$xvfb_pid" ] &&
+        DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        return 0
+      fi
+      sleep 0.05
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+  done
+  die "could not start Xvfb on any display from :90 to :189 (see $test_dir/xvfb.log)"
+}
+start_xvfb
+
+# --- HOME and sound ---------------------------------------------------------------------------
+# ALSA's default device writes to a pipe opened anew for every stream Wine opens; the pipe's
+# command puts the stream's raw samples into a new file, named so that files sort by start time.
+export HOME="$test_dir/home"
+export RECORTE_SOUND_DIR="$test_dir/sound"
+rm -rf "$HOME" "$RECORTE_SOUND_DIR"
+mkdir -p "$HOME" "$RECORTE_SOUND_DIR"
+cat >"$test_dir/sound-sink" <<EOF
+#!/bin/sh
+exec cat >"\$(mktemp "$RECORTE_SOUND_DIR/sound-\$(date +%s%N)-XXXX.raw")"
+EOF
+chmod +x "$test_dir/sound-sink"
+cat >"$HOME/.asoundrc" <<EOF
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "|$test_dir/sound-sink"
+  format "raw"
+}
+EOF
+
+# --- Wine prefix ------------------------------------------------------------------------------
+export WINEPREFIX="$test_dir/prefix"
+export WINEARCH=win32
+export WINEDEBUG=-all
+# No Mono/Gecko installer dialogs; no desktop-integration helper writing menus and associations.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
+
+# A persistent server keeps the system processes (services, device drivers) running between
+# programs, so that each later start is fast. wineboot returns once the prefix is set up.
+wineserver -p 9>&-
+server_started=1
+boot_ms=$(now_ms)
+wine wineboot -i >"$test_dir/wineboot.log" 2>&1 || die "wineboot failed (see $test_dir/wineboot.log)"
+boot_ms=$(($(now_ms) - boot_ms))
+
+system32="$WINEPREFIX/drive_c/windows/system32"
+[ -d "$system32" ] || die "prefix has no system directory: $system32"
+cp "$recorder" "$system32/mspaint.exe"
+cp "$recorder" "$system32/recorder.exe"
+
+# Windows are unmanaged (no window manager waits on hiding), sound goes through ALSA, and the
+# shell opens .bmp files with the recorder.
+cat >"$test_dir/testenv.reg" <<'EOF'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+
+[HKEY_CURRENT_USER\Software\Wine\Drivers]
+"Audio"="alsa"
+
+[HKEY_CLASSES_ROOT\.bmp]
+@="Recorte.TestBitmap"
+
+[HKEY_CLASSES_ROOT\Recorte.TestBitmap\shell\open\command]
+@="\"C:\\windows\\system32\\recorder.exe\" \"%1\""
+EOF
+reg_file="Z:${test_dir//\//\\}\\testenv.reg"
+wine regedit /S "$reg_file" >>"$test_dir/wineboot.log" 2>&1 || die "registry import failed"
+
+export RECORTE_TEST_DIR="$test_dir"
+export RECORDER_LOG="$test_dir/recorder.log"
+: >"$RECORDER_LOG"
+
+log "ready on $DISPLAY in $(($(now_ms) - started_ms)) ms (wineboot $boot_ms ms); prefix $WINEPREFIX"
+
+# --- The command ------------------------------------------------------------------------------
+status=0
+"$@" 9>&- || status=$?
+exit "$status"

@@ -1,0 +1,282 @@
+"""Drives Windows programs under Wine on the private X display of scripts/testenv.sh and
+checks them from outside: the screen, the X windows, real mouse input, files and the recorder's
+log. Standard library only; the X side goes through xwininfo, xdotool and ImageMagick's import.
+"""
+
+import collections
+import os
+import struct
+import subprocess
+import time
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+ROOTPATTERN = os.environ.get("ROOTPATTERN",
+                             os.path.join(REPO, "build", "host", "tests", "tools", "rootpattern"))
+
+
+def check_environment():
+    """Raises unless running inside scripts/testenv.sh (a private display and Wine prefix)."""
+    missing = [name for name in ("DISPLAY", "WINEPREFIX", "RECORTE_TEST_DIR", "RECORDER_LOG")
+               if not os.environ.get(name)]
+    if missing:
+        raise RuntimeError("run inside scripts/testenv.sh (missing %s)" % ", ".join(missing))
+
+
+def wait_until(predicate, timeout, interval=0.05):
+    """Calls predicate until it returns something true or timeout seconds pass; returns the
+    last value it returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value or time.monotonic() >= deadline:
+            return value
+        time.sleep(interval)
+
+
+def _run(args):
+    return subprocess.run(args, check=True, stdout=subprocess.PIPE).stdout
+
+
+# --- The root window's background ---------------------------------------------------------------
+
+def paint_pattern():
+    """Fills the screen's background with the pattern of pattern_pixel()."""
+    _run([ROOTPATTERN])
+
+
+def paint_solid(rgb):
+    """Fills the screen's background with one colour, given as 0xRRGGBB."""
+    _run([ROOTPATTERN, "solid", "%06X" % rgb])
+
+
+def pattern_pixel(x, y):
+    """The (r, g, b) that paint_pattern() puts at screen pixel (x, y); unique up to 4096 x 4096."""
+    return (x & 0xFF, y & 0xFF, ((x >> 8) & 0x0F) | (((y >> 8) & 0x0F) << 4))
+
+
+# --- Screenshots --------------------------------------------------------------------------------
+
+class Image:
+    """Pixels of a picture as rows of 8-bit r, g, b, top row first."""
+
+    def __init__(self, width, height, rgb):
+        if len(rgb) < width * height * 3:
+            raise ValueError("image data too short")
+        self.width = width
+        self.height = height
+        self._rgb = rgb
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise IndexError("pixel (%d, %d) outside %dx%d" % (x, y, self.width, self.height))
+        i = (y * self.width + x) * 3
+        return tuple(self._rgb[i:i + 3])
+
+    def mismatches(self, expected, left, top, width, height, limit=10):
+        """Up to limit (x, y, got, wanted) for pixels of the rectangle where pixel(x, y) differs
+        from expected(x, y)."""
+        found = []
+        for y in range(top, top + height):
+            for x in range(left, left + width):
+                got, wanted = self.pixel(x, y), expected(x, y)
+                if got != wanted:
+                    found.append((x, y, got, wanted))
+                    if len(found) >= limit:
+                        return found
+        return found
+
+
+def screenshot():
+    """The whole root window as it is displayed now."""
+    data = _run(["import", "-window", "root", "-depth", "8", "ppm:-"])
+    # Binary PPM: "P6", width, height, maximum value, one whitespace byte, then the pixels.
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise ValueError("unexpected screenshot format %r" % fields)
+    return Image(int(fields[1]), int(fields[2]), data[pos + 1:])
+
+
+# --- X windows ----------------------------------------------------------------------------------
+
+Window = collections.namedtuple("Window", "id x y width height mapped")
+
+
+def toplevel_windows():
+    """Every child of the root window (each Wine top-level window is one), in stacking order
+    from top to bottom."""
+    visible = set(int(line, 0) for line in _run(
+        ["xdotool", "search", "--all", "--onlyvisible", "--maxdepth", "1", "--name", ""]
+    ).split() if line)
+    windows = []
+    for line in _run(["xwininfo", "-root", "-children"]).decode("latin-1").splitlines():
+        line = line.strip()
+        if not line.startswith("0x"):
+            continue
+        # 0xc00001 "name": ("instance" "class")  50x40+100+200  +100+200
+        geometry = line.split()[-2]
+        size, _, position = geometry.partition("+")
+        width, height = (int(v) for v in size.split("x"))
+        x, y = (int(v) for v in position.replace("+-", "+ -").split("+"))
+        wid = int(line.split()[0], 16)
+        windows.append(Window(wid, x, y, width, height, wid in visible))
+    return windows
+
+
+def windows_of_size(width, height, mapped=True):
+    """Top-level windows of that size (only mapped ones unless mapped is None)."""
+    return [w for w in toplevel_windows()
+            if w.width == width and w.height == height and (mapped is None or w.mapped == mapped)]
+
+
+# --- Mouse --------------------------------------------------------------------------------------
+
+def move(x, y):
+    _run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+
+
+def press(button=1):
+    _run(["xdotool", "mousedown", str(button)])
+
+
+def release(button=1):
+    _run(["xdotool", "mouseup", str(button)])
+
+
+def click(x, y, button=1):
+    move(x, y)
+    press(button)
+    release(button)
+
+
+def drag(path, button=1, step=4, pause=0.01):
+    """Presses at the first point of path, moves through the others in steps of at most step
+    pixels with a short pause after each, and releases at the last point."""
+    x, y = path[0]
+    move(x, y)
+    press(button)
+    for tx, ty in path[1:]:
+        count = max(1, (max(abs(tx - x), abs(ty - y)) + step - 1) // step)
+        for i in range(1, count + 1):
+            move(x + (tx - x) * i // count, y + (ty - y) * i // count)
+            time.sleep(pause)
+        x, y = tx, ty
+    release(button)
+
+
+# --- BMP files ----------------------------------------------------------------------------------
+
+class Bitmap:
+    """A BMP file read independently of the program: 24 or 32 bits per pixel, BI_RGB, rows
+    stored bottom-up. pixel(x, y) counts y from the top row."""
+
+    def __init__(self, data):
+        if len(data) < 54 or data[:2] != b"BM":
+            raise ValueError("not a BMP file")
+        self.file_size, self.data_offset = struct.unpack_from("<I4xI", data, 2)
+        (header_size, self.width, self.height, planes, self.bits_per_pixel, self.compression,
+         self.image_size) = struct.unpack_from("<IiiHHII", data, 14)
+        if header_size < 40 or planes != 1:
+            raise ValueError("unexpected BMP header")
+        if self.bits_per_pixel not in (24, 32) or self.compression != 0:
+            raise ValueError("only 24/32-bit BI_RGB is read, not %d bits compression %d"
+                             % (self.bits_per_pixel, self.compression))
+        if self.width < 0 or self.height < 0:
+            raise ValueError("only bottom-up BMP files are read")
+        self.stride = (self.width * self.bits_per_pixel // 8 + 3) // 4 * 4
+        if len(data) < self.data_offset + self.stride * self.height:
+            raise ValueError("BMP pixel data truncated")
+        self.data = data
+
+    def pixel(self, x, y):
+        """(r, g, b) of pixel (x, y), y = 0 being the top row."""
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise IndexError("pixel (%d, %d) outside %dx%d" % (x, y, self.width, self.height))
+        i = (self.data_offset + (self.height - 1 - y) * self.stride
+             + x * (self.bits_per_pixel // 8))
+        b, g, r = self.data[i:i + 3]
+        return (r, g, b)
+
+
+def read_bmp(path):
+    with open(path, "rb") as f:
+        return Bitmap(f.read())
+
+
+# --- Windows programs ---------------------------------------------------------------------------
+
+def windows_path(unix_path):
+    """The path Wine shows a program for a Unix path (through drive Z:)."""
+    return "Z:" + os.path.abspath(unix_path).replace("/", "\\")
+
+
+class Program:
+    """A Windows program started with wine in a working directory of our choosing."""
+
+    def __init__(self, exe, cwd, args=(), extra_env=None):
+        env = dict(os.environ)
+        env.update(extra_env or {})
+        self.exe = exe
+        self._output = open(os.path.join(os.environ.get("RECORTE_TEST_DIR", cwd),
+                                         "programs.log"), "ab")
+        self._process = subprocess.Popen(["wine", exe] + list(args), cwd=cwd, env=env,
+                                         stdin=subprocess.DEVNULL, stdout=self._output,
+                                         stderr=subprocess.STDOUT)
+
+    def wait_window(self, width, height, timeout=10):
+        """The first mapped top-level window of that size to appear, or None after timeout."""
+        found = wait_until(lambda: windows_of_size(width, height), timeout)
+        return found[0] if found else None
+
+    def alive(self):
+        return self._process.poll() is None
+
+    def wait_exit(self, timeout):
+        """The exit status, or None if the program still runs after timeout seconds."""
+        try:
+            return self._process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def kill(self):
+        if self.alive():
+            self._process.kill()
+        self._process.wait()
+        self._output.close()
+
+
+def start_program(exe, cwd, extra_env=None, args=()):
+    return Program(exe, cwd, args, extra_env)
+
+
+Record = collections.namedtuple("Record", "module command_line cwd")
+
+
+def recorder_lines():
+    """Every start of the recorder (as mspaint.exe or via the .bmp opening), oldest first."""
+    try:
+        with open(os.environ["RECORDER_LOG"], "rb") as f:
+            lines = f.read().decode("latin-1").splitlines()
+    except FileNotFoundError:
+        return []
+    records = []
+    for line in lines:
+        fields = line.split("\t")
+        if len(fields) == 4 and fields[0] == "started":
+            records.append(Record(*fields[1:]))
+    return records
+
+
+def sound_files():
+    """(name, size) of every sound played so far, oldest first (one raw file per sound)."""
+    directory = os.environ.get("RECORTE_SOUND_DIR", "")
+    if not os.path.isdir(directory):
+        return []
+    return [(name, os.path.getsize(os.path.join(directory, name)))
+            for name in sorted(os.listdir(directory))]

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Watches, from a thread of its own, for message boxes of this process: records the text of
+// each one and presses its OK button, as a user would, so that modal boxes do not block a test.
+class DialogWatcher {
+public:
+    DialogWatcher();
+    ~DialogWatcher();
+    DialogWatcher(const DialogWatcher&) = delete;
+    DialogWatcher& operator=(const DialogWatcher&) = delete;
+
+    // The texts of the boxes seen so far, oldest first (UTF-8).
+    std::vector<std::string> Texts() const;
+    void Clear();
+
+private:
+    void Watch();
+
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::vector<std::string> texts_;
+    std::thread thread_;
+};

@@ -1,0 +1,183 @@
+// The selector in-process: where it starts, its shape, activation, the whole-screen command and
+// what a failed write does.
+
+#include <gtest/gtest.h>
+
+#include "DialogWatcher.h"
+#include "WinTestSupport.h"
+#include "app/logo_form.h"
+#include "frame/Cuadro.h"
+#include "selector/selector_form.h"
+
+using namespace wintest;
+
+namespace {
+
+void ExpectSelectorRestored(int left, int top) {
+    HWND h = Form1->Handle();
+    const RECT r = WindowRect(h);
+    EXPECT_EQ(r.left, left);
+    EXPECT_EQ(r.top, top);
+    EXPECT_EQ(r.right - r.left, 53);
+    EXPECT_EQ(r.bottom - r.top, 53);
+    EXPECT_TRUE(IsWindowVisible(h));
+    EXPECT_TRUE(IsTopmost(h));
+    EXPECT_FALSE(ShapeContains(h, 26, 1)) << "top notch";
+    EXPECT_TRUE(ShapeContains(h, 1, 1)) << "corner";
+}
+
+}  // namespace
+
+TEST(Selector, StartsCentredAsATileWithTheSplashGone) {
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    // Centred by its design size 115 x 55, then shrunk about that corner.
+    ExpectSelectorRestored((sw - 115) / 2, (sh - 55) / 2);
+    EXPECT_FALSE(IsWindowVisible(Form4->Handle()));
+    const RECT logo = WindowRect(Form4->Handle());
+    EXPECT_EQ(logo.left, (sw - 369) / 2);
+    EXPECT_EQ(logo.top, (sh - 73) / 2);
+    EXPECT_EQ(logo.right - logo.left, 369);
+    EXPECT_EQ(logo.bottom - logo.top, 73);
+    if (sw == 1024 && sh == 768) {
+        EXPECT_EQ(WindowRect(Form1->Handle()).left, 454);
+        EXPECT_EQ(WindowRect(Form1->Handle()).top, 356);
+        EXPECT_EQ(logo.left, 327);
+        EXPECT_EQ(logo.top, 347);
+    }
+    EXPECT_FALSE(Form3->Visible());
+}
+
+TEST(Selector, ShapeIsTheTileLessFourNotches) {
+    struct Row {
+        int x, y;
+        bool inside;
+    } rows[] = {
+        {0, 0, true},   {52, 52, true},  {12, 0, true},   {13, 0, false},  {39, 3, false},  {40, 0, true},
+        {26, 4, true},  {26, 48, true},  {26, 49, false}, {13, 52, false}, {0, 13, false}, {3, 39, false},
+        {4, 26, true},  {49, 13, false}, {52, 39, false}, {48, 26, true},  {0, 40, true},  {53, 26, false},
+        {26, 26, true},
+    };
+    HWND h = Form1->Handle();
+    for (const Row& r : rows) EXPECT_EQ(ShapeContains(h, r.x, r.y), r.inside) << r.x << "," << r.y;
+
+    // The system's own hit test: over a notch the point belongs to the window beneath.
+    const RECT w = WindowRect(h);
+    EXPECT_EQ(WindowFromPoint(POINT{w.left + 26, w.top + 1}) == h, false);
+    EXPECT_EQ(WindowFromPoint(POINT{w.left + 26, w.top + 26}) == h, true);
+}
+
+TEST(Selector, ActivationKeepsTheTopLeftCorner) {
+    Form1->SetBounds(100, 120, 80, 70);
+    Form1->FormActivate(Form1);
+    ExpectSelectorRestored(100, 120);
+    CornerDragActive = true;
+    Form1->FormActivate(Form1);
+    EXPECT_FALSE(CornerDragActive);
+    EXPECT_EQ(vcl::Application->HintHidePause(), 900);
+}
+
+TEST(Selector, WholeScreenIsTheDesktopWithoutTheSelector) {
+    ASSERT_TRUE(PatternOnScreen()) << "the test display must show the known desktop";
+    const std::string dir = EnterScratchFolder("whole");
+    Form1->SetBounds(200, 150, 53, 53);
+    Form1->FormActivate(Form1);
+    Pump(50);
+    const size_t before = RecorderLines().size();
+
+    Form1->PantallaClick(Form1->Pantalla);
+
+    ExpectSelectorRestored(200, 150);
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    const std::vector<uint8_t> bytes = ReadFileBytes(dir + "\\BMP_tmp.bmp");
+    HDC screen = GetDC(nullptr);
+    const int depth = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+    ASSERT_EQ(depth, 32) << "the test display runs at 32 bits per pixel";
+    ASSERT_EQ(bytes.size(), 54u + size_t(sw) * sh * 4);
+    EXPECT_EQ(bytes[28], 32);  // bits per pixel
+    const vcl::BmpPixels image = vcl::BmpCodec::Decode(bytes.data(), bytes.size());
+    ASSERT_EQ(image.width, sw);
+    ASSERT_EQ(image.height, sh);
+    int wrong = 0;
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x)
+            if (image.pixels[size_t(y) * sw + x] != PatternPixel(x, y) && wrong++ < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y;
+    EXPECT_EQ(wrong, 0);
+
+    ASSERT_TRUE(WaitRecorderLines(before, 5000)) << "Paint was not started";
+    const std::string line = RecorderLines().back();
+    EXPECT_NE(line.find("mspaint.exe\" BMP_tmp.bmp"), std::string::npos) << line;
+    EXPECT_NE(line.find("\t" + dir), std::string::npos) << "Paint runs in the program's working directory: " << line;
+}
+
+TEST(Selector, UnwritableFileShowsTheErrorAndStartsNoEditor) {
+    DialogWatcher dialogs;
+    struct Case {
+        const char* name;
+        void (*setUp)(HANDLE& held);
+    } cases[] = {
+        {"a directory of that name", [](HANDLE&) { CreateDirectoryA("BMP_tmp.bmp", nullptr); }},
+        {"held open without sharing",
+         [](HANDLE& held) {
+             HANDLE f = CreateFileA("BMP_tmp.bmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+             DWORD n = 0;
+             WriteFile(f, "keep", 4, &n, nullptr);
+             held = f;
+         }},
+    };
+    // (A read-only file is no test case here: Wine run as root writes it all the same.)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnterScratchFolder("unwritable");
+        HANDLE held = nullptr;
+        c.setUp(held);
+        dialogs.Clear();
+        const size_t before = RecorderLines().size();
+        // Through the window's own dispatch, as a click runs it: the exception display shows it.
+        vcl::TApplication::Guard([] { Form1->PantallaClick(Form1->Pantalla); });
+        ASSERT_TRUE(PumpUntil([&] { return !dialogs.Texts().empty(); }, 3000));
+        EXPECT_NE(dialogs.Texts()[0].find("Cannot create file \"BMP_tmp.bmp\""), std::string::npos) << dialogs.Texts()[0];
+        Pump(300);
+        EXPECT_EQ(RecorderLines().size(), before) << "no editor after a failed write";
+        ExpectSelectorRestored(Form1->Left(), Form1->Top());
+        if (held) CloseHandle(held);
+        const DWORD attributes = GetFileAttributesA("BMP_tmp.bmp");
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) EXPECT_EQ(ReadFileBytes("BMP_tmp.bmp").size(), 4u) << "the old file is kept";
+        SetFileAttributesA("BMP_tmp.bmp", FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+TEST(Selector, FailedCopyWritesNothingAndSaysSo) {
+    EnterScratchFolder("nocopy");
+    HANDLE f = CreateFileA("BMP_tmp.bmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD n = 0;
+    WriteFile(f, "older", 5, &n, nullptr);
+    CloseHandle(f);
+    // No bitmap can be made for this rectangle, so nothing can be copied.
+    CaptureLeft = 0;
+    CaptureTop = 0;
+    CaptureWidth = 60000;
+    CaptureHeight = 60000;
+    CaptureFileName = "BMP_tmp.bmp";
+    EXPECT_THROW(Form1->BMP_Copy(Form1), vcl::ECaptureError);
+    EXPECT_EQ(ReadFileBytes("BMP_tmp.bmp").size(), 5u);
+}
+
+TEST(Selector, ClosingTheMainWindowRemovesTheFile) {
+    EnterScratchFolder("exit");
+    HANDLE f = CreateFileA("BMP_tmp.bmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(f);
+    bool canClose = true;
+    Form1->FormCloseQuery(Form1, canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_FALSE(FileExists("BMP_tmp.bmp"));
+    Form1->FormCloseQuery(Form1, canClose);  // no file: nothing happens, the close goes ahead
+    EXPECT_TRUE(canClose);
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    StartProgram();
+    return RUN_ALL_TESTS();
+}
