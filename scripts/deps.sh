@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Recorte needs to build, run and test, when any is missing:
+# with apt-get as root, through sudo otherwise; without either it prints the command to run.
+set -euo pipefail
+
+packages=(
+  make cmake python3
+  g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686  # the Windows build
+  wine wine32:i386                                                      # running it on Linux
+  xvfb xdotool x11-utils x11-apps imagemagick libx11-dev                # the test display
+  g++ googletest libgtest-dev                                           # native tests
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null; then
+  sudo=(sudo)
+else
+  echo "Recorte needs these Debian packages. As root, run:" >&2
+  echo "  dpkg --add-architecture i386 && apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+  exit 1
+fi
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
+"${sudo[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs every test suite: the native ones, then the Windows ones and the end-to-end ones inside a
+# private test environment (its own virtual display and Wine prefix).
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$repo"
+
+ctest --preset host
+export ROOTPATTERN="$repo/build/host/tests/tools/rootpattern"
+# The known desktop goes up once the environment is; the tests check it is there.
+scripts/testenv.sh sh -c '"$ROOTPATTERN" && ctest --preset win32'

@@ -1,0 +1,55 @@
+"""The real program on the test display: a click on the screen icon captures the whole screen and
+hands the file to Paint; a program planted in the working folder never runs; closing removes
+the file."""
+
+import os
+import shutil
+import subprocess
+import unittest
+
+import harness
+from recorte_session import RecorteTestCase
+
+
+class WholeScreen(RecorteTestCase):
+    def test_click_on_the_icon_captures_the_screen_and_starts_paint(self):
+        # A program called mspaint.exe in the working folder must never be the one started.
+        recorder = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows", "system32", "mspaint.exe")
+        shutil.copy(recorder, os.path.join(self.cwd, "mspaint.exe"))
+        selector = self.start()
+        started = len(harness.recorder_lines())
+        sounds = len(harness.sound_files())
+
+        harness.click(selector.x + 20, selector.y + 20)  # on the icon, off the close button
+
+        bitmap = self.wait_snapshot(1024, 768)
+        self.assertEqual(bitmap.bits_per_pixel, 32)
+        # Pixel for pixel the desktop, with no trace of the selector.
+        self.assert_pattern(bitmap, 0, 0, 1024, 768)
+        self.assertTrue(harness.wait_until(lambda: len(harness.recorder_lines()) > started, 10),
+                        "Paint was not started")
+        record = harness.recorder_lines()[-1]
+        self.assertTrue(record.module.lower().endswith("\\windows\\system32\\mspaint.exe"), record)
+        self.assertIn("BMP_tmp.bmp", record.command_line)
+        self.assertEqual(record.cwd.lower(), harness.windows_path(self.cwd).lower())
+        # The selector is back where it was, and the click sounded once.
+        back = harness.wait_until(lambda: harness.windows_of_size(53, 53), 5)
+        self.assertEqual([(w.x, w.y) for w in back], [(selector.x, selector.y)])
+        if sounds is not None and os.environ.get("RECORTE_SOUND_DIR"):
+            self.assertTrue(harness.wait_until(lambda: len(harness.sound_files()) > sounds, 3),
+                            "no click sound")
+            self.assertEqual(harness.sound_files()[-1][1], 694)
+
+    def test_closing_the_main_window_removes_the_file(self):
+        self.start()
+        with open(self.snapshot_path(), "wb") as f:
+            f.write(b"an earlier capture")
+        # The platform's close command: a close request to the main window, not a kill.
+        subprocess.run(["wine", "taskkill", "/im", "recorte.exe"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        self.assertEqual(self.program.wait_exit(10), 0, "Recorte did not end")
+        self.assertFalse(os.path.exists(self.snapshot_path()))
+
+
+if __name__ == "__main__":
+    unittest.main()
