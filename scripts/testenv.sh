@@ -116,19 +116,6 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 
-# A persistent server keeps the system processes (services, device drivers) running between
-# programs, so that each later start is fast. wineboot returns once the prefix is set up.
-wineserver -p 9>&-
-server_started=1
-boot_ms=$(now_ms)
-wine wineboot -i >"$test_dir/wineboot.log" 2>&1 || die "wineboot failed (see $test_dir/wineboot.log)"
-boot_ms=$(($(now_ms) - boot_ms))
-
-system32="$WINEPREFIX/drive_c/windows/system32"
-[ -d "$system32" ] || die "prefix has no system directory: $system32"
-cp "$recorder" "$system32/mspaint.exe"
-cp "$recorder" "$system32/recorder.exe"
-
 # Windows are unmanaged (no window manager waits on hiding), sound goes through ALSA, and the
 # shell opens .bmp files with the recorder.
 cat >"$test_dir/testenv.reg" <<'EOF'
@@ -146,14 +133,52 @@ REGEDIT4
 [HKEY_CLASSES_ROOT\Recorte.TestBitmap\shell\open\command]
 @="\"C:\\windows\\system32\\recorder.exe\" \"%1\""
 EOF
+
+# True while a wineboot of this prefix runs.
+wineboot_running() {
+  local dir env_text
+  for dir in /proc/[0-9]*; do
+    case "$(tr '\0' ' ' 2>/dev/null <"$dir/cmdline")" in
+      *wineboot.exe*) ;;
+      *) continue ;;
+    esac
+    env_text=$(tr '\0' '\n' 2>/dev/null <"$dir/environ") || continue
+    [[ $'\n'$env_text$'\n' == *$'\n'"WINEPREFIX=$WINEPREFIX"$'\n'* ]] && return 0
+  done
+  return 1
+}
+
+# A persistent server keeps the system processes (services, device drivers) running between
+# programs, so that each later start is fast. The first program of a server session makes Wine
+# run "wineboot --init", which sets up the empty prefix, and waits for it before it goes on; so
+# the registry import is that first program. (An explicit "wine wineboot -i" as first program
+# would set the prefix up twice over: two service managers, and GUI programs that start seconds
+# late.) Then wait until that wineboot has ended too.
+wineserver -p 9>&-
+server_started=1
+boot_ms=$(now_ms)
 reg_file="Z:${test_dir//\//\\}\\testenv.reg"
-wine regedit /S "$reg_file" >>"$test_dir/wineboot.log" 2>&1 || die "registry import failed"
+wine regedit /S "$reg_file" >"$test_dir/wineboot.log" 2>&1 9>&- ||
+  die "prefix set-up or registry import failed (see $test_dir/wineboot.log)"
+for _ in $(seq 600); do
+  wineboot_running || break
+  sleep 0.1
+done
+if wineboot_running; then
+  die "wineboot still runs after 60 s"
+fi
+boot_ms=$(($(now_ms) - boot_ms))
+
+system32="$WINEPREFIX/drive_c/windows/system32"
+[ -d "$system32" ] || die "prefix has no system directory: $system32"
+cp "$recorder" "$system32/mspaint.exe"
+cp "$recorder" "$system32/recorder.exe"
 
 export RECORTE_TEST_DIR="$test_dir"
 export RECORDER_LOG="$test_dir/recorder.log"
 : >"$RECORDER_LOG"
 
-log "ready on $DISPLAY in $(($(now_ms) - started_ms)) ms (wineboot $boot_ms ms); prefix $WINEPREFIX"
+log "ready on $DISPLAY in $(($(now_ms) - started_ms)) ms (prefix set-up $boot_ms ms); prefix $WINEPREFIX"
 
 # --- The command ------------------------------------------------------------------------------
 status=0

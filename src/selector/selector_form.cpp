@@ -171,10 +171,21 @@ void TForm1::CerrarMouseMove(TObject*, TShiftState, int, int) { Pantalla->SetTra
 
 // ---- cursor sampler ----
 
+CursorReadout ReadoutFor(TPoint cursor, int left, int top, int width, int height, int clientWidth, int clientHeight) {
+    const int b = (width - clientWidth) / 2;  // the border: none for the borderless selector
+    const int x = cursor.x, y = cursor.y;
+    const bool inside = y >= top + height - b - clientHeight && y <= top + height - b && x >= left + b &&
+                        x <= left + b + clientWidth;
+    const std::string where = "X= " + std::to_string(x) + "   Y =" + std::to_string(y);
+    if (inside) return {"Area Interior:    " + where, clGreen};
+    return {"Area Exterior: " + where, clRed};
+}
+
 void TForm1::Timer1Timer(TObject*) {
     POINT p;
-    if (!GetCursorPos(&p)) {
-        // CursorPos keeps the last good sample; one box at a time, however many ticks fail.
+    if (!ReadCursor(&p)) {
+        // CursorPos keeps the last good sample; one box at a time, however many ticks fail
+        // while it is up.
         if (!cursorFailureShown_) {
             cursorFailureShown_ = true;
             ShowMessage(kCursorFailed);
@@ -183,18 +194,9 @@ void TForm1::Timer1Timer(TObject*) {
         return;
     }
     CursorPos = TPoint{p.x, p.y};
-    const int b = (Width() - ClientWidth()) / 2;
-    const int x = CursorPos.x, y = CursorPos.y;
-    const bool inside = y >= Top() + Height() - b - ClientHeight() && y <= Top() + Height() - b &&
-                        x >= Left() + b && x <= Left() + b + ClientWidth();
-    const std::string where = "X= " + std::to_string(x) + "   Y =" + std::to_string(y);
-    if (inside) {
-        Edit1->SetFontColor(clGreen);
-        Edit1->SetText("Area Interior:    " + where);
-    } else {
-        Edit1->SetFontColor(clRed);
-        Edit1->SetText("Area Exterior: " + where);
-    }
+    const CursorReadout readout = ReadoutFor(CursorPos, Left(), Top(), Width(), Height(), ClientWidth(), ClientHeight());
+    Edit1->SetFontColor(readout.color);
+    Edit1->SetText(readout.text);
 }
 
 // ---- region selection ----

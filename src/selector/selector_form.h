@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 #include "vcl/Vcl.h"
@@ -15,6 +17,15 @@ extern std::string CaptureFileName;
 // A corner drag is in progress: set by a press on a corner handle, cleared by its release and
 // by every activation of the selector.
 extern bool CornerDragActive;
+
+// The position readout for a cursor sample: green "Area Interior" over the window's client
+// rectangle (the column right of it and the row below it included), red "Area Exterior" elsewhere.
+struct CursorReadout {
+    std::string text;
+    vcl::TColor color;
+};
+CursorReadout ReadoutFor(vcl::TPoint cursor, int left, int top, int width, int height, int clientWidth,
+                         int clientHeight);
 
 // The snapshot file every command writes, the closing sequence reads back and the exit removes.
 extern const char kSnapshotFile[];
@@ -60,6 +71,8 @@ public:
     void CerrarMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
     // Runs every 10 ms: samples the cursor and writes the position readout.
     void Timer1Timer(vcl::TObject* Sender);
+    // Where the sampler reads the cursor; the system's GetCursorPos.
+    BOOL(WINAPI* ReadCursor)(LPPOINT) = GetCursorPos;
     // Run for a press on each corner handle, with any button: the anchor of a region.
     void iz_arMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
     void de_arMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);

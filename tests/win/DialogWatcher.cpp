@@ -26,7 +26,7 @@ BOOL CALLBACK Collect(HWND hwnd, LPARAM param) {
 
 }  // namespace
 
-DialogWatcher::DialogWatcher() : thread_([this] { Watch(); }) {}
+DialogWatcher::DialogWatcher(int answerAfterMs) : answerAfterMs_(answerAfterMs), thread_([this] { Watch(); }) {}
 
 DialogWatcher::~DialogWatcher() {
     stop_ = true;
@@ -59,6 +59,7 @@ void DialogWatcher::Watch() {
                 texts_.push_back(Utf8(text));
             }
             answered.push_back(box);
+            if (answerAfterMs_ > 0) Sleep(answerAfterMs_);
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         }
         Sleep(20);

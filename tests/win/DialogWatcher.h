@@ -12,7 +12,8 @@
 // each one and presses its OK button, as a user would, so that modal boxes do not block a test.
 class DialogWatcher {
 public:
-    DialogWatcher();
+    // Each box is answered `answerAfterMs` after it is first seen.
+    explicit DialogWatcher(int answerAfterMs = 0);
     ~DialogWatcher();
     DialogWatcher(const DialogWatcher&) = delete;
     DialogWatcher& operator=(const DialogWatcher&) = delete;
@@ -24,6 +25,7 @@ public:
 private:
     void Watch();
 
+    const int answerAfterMs_;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     std::vector<std::string> texts_;

@@ -1,0 +1,247 @@
+// Region selection in-process: where the frame window goes for each handle and direction, the
+// rectangle a release captures, the frame's ring, the cursor sampler and its readout.
+
+#include <gtest/gtest.h>
+
+#include "DialogWatcher.h"
+#include "WinTestSupport.h"
+#include "app/logo_form.h"
+#include "frame/Cuadro.h"
+#include "selector/selector_form.h"
+
+using namespace wintest;
+
+namespace {
+
+using Press = void (TForm1::*)(vcl::TObject*, vcl::TMouseButton, vcl::TShiftState, int, int);
+
+struct Handle {
+    const char* name;
+    Press press;
+};
+const Handle kIzAr{"iz_ar", &TForm1::iz_arMouseDown};
+const Handle kDeAr{"de_ar", &TForm1::de_arMouseDown};
+const Handle kIzAb{"iz_ab", &TForm1::iz_abMouseDown};
+const Handle kDeAb{"de_ab", &TForm1::de_abMouseDown};
+
+void PressHandle(const Handle& h) { (Form1->*h.press)(Form1, vcl::TMouseButton::mbLeft, {}, 5, 5); }
+
+void MoveTo(int x, int y) {
+    Form1->CursorPos = vcl::TPoint{x, y};
+    Form1->de_abMouseMove(Form1, {}, 0, 0);
+}
+
+void Release(int x, int y) {
+    Form1->CursorPos = vcl::TPoint{x, y};
+    Form1->iz_arMouseUp(Form1, vcl::TMouseButton::mbLeft, {}, 0, 0);
+}
+
+}  // namespace
+
+TEST(Region, FramePlacementAndCaptureRectangle) {
+    ASSERT_TRUE(PatternOnScreen()) << "the test display must show the known desktop";
+    struct Row {
+        Handle handle;
+        int x, y;                          // the cursor sample
+        int top, height, left, width;      // the frame window
+        int cLeft, cTop, cWidth, cHeight;  // the capture
+    } rows[] = {
+        // The selector sits at (100, 100); anchors: iz_ar (100,100), de_ar (153,100),
+        // iz_ab (100,153), de_ab (153,153).
+        {kDeAb, 300, 250, 151, 99, 152, 149, 153, 153, 147, 97},
+        {kIzAr, 40, 60, 59, 42, 38, 62, 40, 60, 60, 40},
+        {kIzAr, 300, 250, 98, 152, 99, 202, 100, 100, 200, 150},  // over the selector: it is in the picture
+        {kDeAr, 400, 20, 19, 82, 152, 249, 153, 20, 247, 80},
+        {kDeAr, 20, 400, 98, 302, 18, 135, 20, 100, 133, 300},
+        {kIzAb, 10, 300, 151, 149, 8, 92, 10, 153, 90, 147},
+        {kIzAb, 250, 20, 19, 135, 99, 152, 100, 20, 150, 133},
+        {kDeAb, 20, 20, 19, 135, 18, 135, 20, 20, 133, 133},
+        // Equality takes the second branch: a 2-pixel extent on that axis, nothing captured.
+        {kDeAb, 153, 300, 151, 149, 151, 2, 153, 153, 0, 147},
+        {kDeAb, 300, 153, 152, 2, 152, 149, 153, 153, 147, 0},
+    };
+    const std::string dir = EnterScratchFolder("region");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.handle.name) + " to " + std::to_string(r.x) + "," + std::to_string(r.y));
+        Form1->SetBounds(100, 100, 53, 53);
+        DeleteFileA("BMP_tmp.bmp");
+        const size_t started = RecorderLines().size();
+        PressHandle(r.handle);
+        EXPECT_TRUE(CornerDragActive);
+        MoveTo(r.x, r.y);
+        EXPECT_EQ(Form3->Top(), r.top);
+        EXPECT_EQ(Form3->Height(), r.height);
+        EXPECT_EQ(Form3->Left(), r.left);
+        EXPECT_EQ(Form3->Width(), r.width);
+        const RECT w = WindowRect(Form3->Handle());
+        EXPECT_EQ(w.left, r.left);
+        EXPECT_EQ(w.top, r.top);
+        EXPECT_EQ(w.right - w.left, r.width);
+        EXPECT_EQ(w.bottom - w.top, r.height);
+        EXPECT_TRUE(IsWindowVisible(Form3->Handle()));
+
+        Release(r.x, r.y);
+        EXPECT_FALSE(CornerDragActive);
+        EXPECT_FALSE(IsWindowVisible(Form3->Handle()));
+        EXPECT_EQ(CaptureLeft, r.cLeft);
+        EXPECT_EQ(CaptureTop, r.cTop);
+        EXPECT_EQ(CaptureWidth, r.cWidth);
+        EXPECT_EQ(CaptureHeight, r.cHeight);
+        if (r.cWidth == 0 || r.cHeight == 0) {
+            EXPECT_FALSE(FileExists("BMP_tmp.bmp")) << "an empty rectangle writes nothing";
+            Pump(200);
+            EXPECT_EQ(RecorderLines().size(), started) << "and starts no editor";
+            continue;
+        }
+        const vcl::BmpPixels image = ReadBmp(dir + "\\BMP_tmp.bmp");
+        ASSERT_EQ(image.width, r.cWidth);
+        ASSERT_EQ(image.height, r.cHeight);
+        // Away from the selector, which is not hidden for a region, the picture is the desktop.
+        int wrong = 0, selectorPixels = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const int sx = r.cLeft + x, sy = r.cTop + y;
+                const bool onSelector = sx >= 100 && sx < 153 && sy >= 100 && sy < 153;
+                const bool same = image.pixels[size_t(y) * image.width + x] == PatternPixel(sx, sy);
+                if (onSelector) selectorPixels += same ? 0 : 1;
+                else wrong += same ? 0 : 1;
+            }
+        EXPECT_EQ(wrong, 0);
+        if (r.cLeft <= 100 && r.cTop <= 100 && r.cLeft + r.cWidth >= 153 && r.cTop + r.cHeight >= 153)
+            EXPECT_GT(selectorPixels, 1000) << "the selector shows in a picture that covers it";
+        ASSERT_TRUE(WaitRecorderLines(started, 5000)) << "Paint was not started";
+    }
+}
+
+TEST(Region, MoveWithoutAPressDoesNothing) {
+    CornerDragActive = false;
+    Form3->Hide();
+    Form3->SetBounds(10, 10, 50, 50);
+    MoveTo(300, 300);
+    EXPECT_EQ(Form3->Left(), 10);
+    EXPECT_FALSE(IsWindowVisible(Form3->Handle()));
+}
+
+TEST(Region, FrameIsATwoPixelRingAtAnySize) {
+    struct Row {
+        int width, height;
+    } rows[] = {{149, 99}, {7, 7}, {5, 5}, {5, 40}, {4, 4}, {4, 30}, {30, 3}, {2, 2}, {2, 150}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.width) + "x" + std::to_string(r.height));
+        Form3->SetBounds(300, 200, r.width, r.height);
+        HWND h = Form3->Handle();
+        const bool solid = r.width <= 4 || r.height <= 4;
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < r.width; ++x) {
+                const bool ring = x < 2 || y < 2 || x >= r.width - 2 || y >= r.height - 2;
+                ASSERT_EQ(ShapeContains(h, x, y), ring || solid) << x << "," << y;
+            }
+        EXPECT_FALSE(ShapeContains(h, r.width, 0));
+        EXPECT_FALSE(ShapeContains(h, 0, r.height));
+    }
+    // A pure move keeps the ring of the size it has.
+    Form3->SetBounds(300, 200, 60, 40);
+    Form3->SetLeft(350);
+    Form3->SetTop(250);
+    EXPECT_EQ(WindowRect(Form3->Handle()).left, 350);
+    EXPECT_TRUE(ShapeContains(Form3->Handle(), 59, 39));
+    EXPECT_FALSE(ShapeContains(Form3->Handle(), 2, 2));
+    EXPECT_FALSE(ShapeContains(Form3->Handle(), 57, 37));
+}
+
+TEST(Region, FrameStaysBehindTheSelector) {
+    Form1->SetBounds(400, 300, 53, 53);
+    Form1->FormActivate(Form1);
+    Form3->SetBounds(380, 301, 100, 100);  // its top ring runs across the selector's top corners
+    Form3->Show();
+    Pump(50);
+    EXPECT_FALSE(IsTopmost(Form3->Handle()));
+    EXPECT_TRUE(IsTopmost(Form1->Handle()));
+    // Where the ring crosses the selector, the selector is the window under the mouse.
+    EXPECT_EQ(WindowFromPoint(POINT{470, 302}), Form3->Handle());
+    EXPECT_EQ(WindowFromPoint(POINT{402, 302}), Form1->Handle());
+    EXPECT_NE(GetForegroundWindow(), Form3->Handle()) << "the frame never takes the focus";
+    Form3->Hide();
+}
+
+TEST(Sampler, ReadoutAtTheBoundaries) {
+    struct Row {
+        int x, y;
+        const char* text;
+        vcl::TColor color;
+    } rows[] = {
+        {153, 153, "Area Interior:    X= 153   Y =153", vcl::clGreen},
+        {100, 100, "Area Interior:    X= 100   Y =100", vcl::clGreen},
+        {99, 100, "Area Exterior: X= 99   Y =100", vcl::clRed},
+        {154, 120, "Area Exterior: X= 154   Y =120", vcl::clRed},
+        {120, 154, "Area Exterior: X= 120   Y =154", vcl::clRed},
+        {120, 99, "Area Exterior: X= 120   Y =99", vcl::clRed},
+        {-40, -7, "Area Exterior: X= -40   Y =-7", vcl::clRed},
+    };
+    for (const Row& r : rows) {
+        const CursorReadout readout = ReadoutFor(vcl::TPoint{r.x, r.y}, 100, 100, 53, 53, 53, 53);
+        EXPECT_EQ(readout.text, r.text);
+        EXPECT_EQ(readout.color, r.color) << r.text;
+    }
+    // Inside a selector that sits left of the screen: negative and inside.
+    EXPECT_EQ(ReadoutFor(vcl::TPoint{-5, 3}, -30, 0, 53, 53, 53, 53).text, "Area Interior:    X= -5   Y =3");
+}
+
+TEST(Sampler, TimerSamplesTheRealCursor) {
+    Form1->SetBounds(100, 100, 53, 53);
+    struct Row {
+        int x, y;
+        const char* text;
+        vcl::TColor color;
+    } rows[] = {
+        {153, 153, "Area Interior:    X= 153   Y =153", vcl::clGreen},
+        {99, 100, "Area Exterior: X= 99   Y =100", vcl::clRed},
+    };
+    for (const Row& r : rows) {
+        SetCursorPos(r.x, r.y);
+        ASSERT_TRUE(PumpUntil([&] { return Form1->CursorPos.x == r.x && Form1->CursorPos.y == r.y; }, 2000));
+        Pump(30);
+        EXPECT_EQ(Form1->Edit1->Text(), r.text);
+        EXPECT_EQ(Form1->Edit1->FontColor(), r.color);
+        wchar_t shown[100] = {};
+        GetWindowTextW(Form1->Edit1->Handle(), shown, 100);
+        EXPECT_EQ(std::wstring(shown), std::wstring(r.text, r.text + strlen(r.text)));
+    }
+}
+
+namespace {
+int failures = 0;
+vcl::TPoint seenDuringFailures{-1, -1};
+bool samplesKept = true;
+BOOL WINAPI FailingCursor(LPPOINT p) {
+    if (failures > 0) {
+        --failures;
+        if (Form1->CursorPos.x != seenDuringFailures.x || Form1->CursorPos.y != seenDuringFailures.y) samplesKept = false;
+        p->x = 9999;  // what a failing read may leave behind must not become the sample
+        return FALSE;
+    }
+    return GetCursorPos(p);
+}
+}  // namespace
+
+TEST(Sampler, AFailedReadShowsOneMessageAtATime) {
+    SetCursorPos(200, 210);
+    ASSERT_TRUE(PumpUntil([] { return Form1->CursorPos.x == 200; }, 2000));
+    seenDuringFailures = Form1->CursorPos;
+    failures = 20;  // 200 ms of failing ticks, all while the first box is still up
+    DialogWatcher dialogs(600);
+    Form1->ReadCursor = FailingCursor;
+    const bool done = PumpUntil([] { return failures == 0; }, 5000);
+    Pump(700);
+    Form1->ReadCursor = GetCursorPos;
+    ASSERT_TRUE(done);
+    ASSERT_EQ(dialogs.Texts().size(), 1u);
+    EXPECT_EQ(dialogs.Texts()[0], "Posici\xC3\xB3n Cursor Falla!!!");
+    EXPECT_TRUE(samplesKept) << "CursorPos keeps the last good sample";
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    StartProgram();
+    return RUN_ALL_TESTS();
+}
