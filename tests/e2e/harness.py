@@ -223,11 +223,12 @@ class Program:
         env = dict(os.environ)
         env.update(extra_env or {})
         self.exe = exe
-        self._output = open(os.path.join(os.environ.get("RECORTE_TEST_DIR", cwd),
-                                         "programs.log"), "ab")
-        self._process = subprocess.Popen(["wine", exe] + list(args), cwd=cwd, env=env,
-                                         stdin=subprocess.DEVNULL, stdout=self._output,
-                                         stderr=subprocess.STDOUT)
+        # Wine's own messages go to one log of the test directory.
+        log_path = os.path.join(os.environ.get("RECORTE_TEST_DIR", cwd), "programs.log")
+        with open(log_path, "ab") as output:
+            self._process = subprocess.Popen(["wine", exe] + list(args), cwd=cwd, env=env,
+                                             stdin=subprocess.DEVNULL, stdout=output,
+                                             stderr=subprocess.STDOUT)
 
     def wait_window(self, width, height, timeout=10):
         """The first mapped top-level window of that size to appear, or None after timeout."""
@@ -248,7 +249,6 @@ class Program:
         if self.alive():
             self._process.kill()
         self._process.wait()
-        self._output.close()
 
 
 def start_program(exe, cwd, extra_env=None, args=()):

@@ -1,0 +1,96 @@
+"""Region selection with the real mouse: moving the selector by its background, dragging from a
+corner handle with the frame window seen from outside, and the picture written on release."""
+
+import time
+import unittest
+
+import harness
+from recorte_session import RecorteTestCase
+
+
+def frame_windows(exclude):
+    """Mapped top-level windows that are neither the selector nor tiny helper windows."""
+    return [w for w in harness.toplevel_windows()
+            if w.mapped and w.width > 1 and w.height > 1 and w.id not in exclude]
+
+
+class Region(RecorteTestCase):
+    def test_background_drag_moves_the_selector(self):
+        s = self.start()
+        harness.drag([(s.x + 8, s.y + 26), (s.x + 108, s.y + 76)], step=5)
+        moved = harness.wait_until(lambda: harness.windows_of_size(53, 53), 3)
+        self.assertEqual([(w.x, w.y) for w in moved], [(s.x + 100, s.y + 50)])
+
+    def drag_handle(self, press_at, to, anchor):
+        """Presses at press_at, moves to `to` and checks the frame window from outside while the
+        button is still held; returns the selector window."""
+        ax, ay = anchor
+        x, y = to
+        harness.move(*press_at)
+        harness.press(1)
+        px, py = press_at
+        steps = 12
+        for i in range(1, steps + 1):
+            harness.move(px + (x - px) * i // steps, py + (y - py) * i // steps)
+            time.sleep(0.02)
+        # The frame follows the cursor sample taken before each move event, so it lags one
+        # move behind: after a pause at the final point, one more move (a pixel down) places it
+        # there. The release then captures up to the sample at release, that pixel lower.
+        time.sleep(0.15)
+        harness.move(x, y + 1)
+        time.sleep(0.15)
+        if ay < y:
+            top, height = ay - 2, y - ay + 2
+        else:
+            top, height = y - 1, ay - y + 2
+        if ax < x:
+            left, width = ax - 1, x - ax + 2
+        else:
+            left, width = x - 2, ax - x + 2
+        frame = harness.wait_until(lambda: [w for w in harness.toplevel_windows()
+                                            if w.mapped and (w.width, w.height) == (width, height)], 3)
+        self.assertEqual([(w.x, w.y) for w in frame], [(left, top)], "frame window geometry")
+        shot = harness.screenshot()
+        # The ring is drawn; inside it the desktop shows through.
+        self.assertNotEqual(shot.pixel(left + width // 2, top), harness.pattern_pixel(left + width // 2, top))
+        self.assertNotEqual(shot.pixel(left, top + height // 2), harness.pattern_pixel(left, top + height // 2))
+        inner = shot.mismatches(harness.pattern_pixel, left + 2, top + 2, width - 4, height - 4)
+        self.assertEqual(inner, [], "the inside of the frame is see-through")
+        started = len(harness.recorder_lines())
+        harness.release(1)
+        self.assertTrue(harness.wait_until(lambda: not [w for w in harness.toplevel_windows()
+                                                        if w.mapped and (w.width, w.height) == (width, height)], 3),
+                        "the frame window is hidden on release")
+        return started
+
+    def test_drag_from_the_bottom_right_handle(self):
+        s = self.start()
+        ax, ay = s.x + 53, s.y + 53
+        started = self.drag_handle((s.x + 47, s.y + 47), (ax + 150, ay + 100), (ax, ay))
+        bitmap = self.wait_snapshot(150, 101)
+        self.assert_pattern(bitmap, ax, ay, 150, 101)
+        self.assertTrue(harness.wait_until(lambda: len(harness.recorder_lines()) > started, 10))
+
+    def test_drag_from_the_top_left_handle_up_and_left(self):
+        s = self.start()
+        ax, ay = s.x, s.y
+        x, y = ax - 120, ay - 90
+        self.drag_handle((s.x + 5, s.y + 5), (x, y), (ax, ay))
+        bitmap = self.wait_snapshot(120, 89)
+        self.assert_pattern(bitmap, x, y + 1, 120, 89)
+
+    def test_right_button_click_on_a_handle_captures_too(self):
+        s = self.start()
+        started = len(harness.recorder_lines())
+        harness.move(s.x + 46, s.y + 46)
+        time.sleep(0.1)
+        harness.press(3)
+        harness.release(3)
+        # Anchor (L + 53, T + 53), cursor (L + 46, T + 46): a 7 x 7 picture of the handle.
+        bitmap = self.wait_snapshot(7, 7)
+        self.assertEqual((bitmap.width, bitmap.height), (7, 7))
+        self.assertTrue(harness.wait_until(lambda: len(harness.recorder_lines()) > started, 10))
+
+
+if __name__ == "__main__":
+    unittest.main()
