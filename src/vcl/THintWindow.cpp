@@ -34,6 +34,7 @@ void THintWindow::ShowAt(const std::string& text, int x, int y) {
     }
     text_ = text;
     wide_ = win32_text::Widen(text);
+    SetWindowTextW(handle_, wide_.c_str());  // also names the window for accessibility tools
     HDC dc = GetDC(handle_);
     HGDIOBJ old = SelectObject(dc, HintFont());
     RECT r{0, 0, 400, 0};

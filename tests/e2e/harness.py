@@ -5,6 +5,7 @@ log. Standard library only; the X side goes through xwininfo, xdotool and ImageM
 
 import collections
 import os
+import re
 import struct
 import subprocess
 import time
@@ -105,7 +106,9 @@ def screenshot():
 
 # --- X windows ----------------------------------------------------------------------------------
 
-Window = collections.namedtuple("Window", "id x y width height mapped")
+Window = collections.namedtuple("Window", "id x y width height mapped name")
+# The window's title as xwininfo shows it: 0xc00001 "title": ("instance" "class") ...
+_TITLE = re.compile(r'^0x[0-9a-fA-F]+ "(.*)": \(')
 
 
 def toplevel_windows():
@@ -115,7 +118,7 @@ def toplevel_windows():
         ["xdotool", "search", "--all", "--onlyvisible", "--maxdepth", "1", "--name", ""]
     ).split() if line)
     windows = []
-    for line in _run(["xwininfo", "-root", "-children"]).decode("latin-1").splitlines():
+    for line in _run(["xwininfo", "-root", "-children"]).decode("utf-8", "replace").splitlines():
         line = line.strip()
         if not line.startswith("0x"):
             continue
@@ -125,7 +128,9 @@ def toplevel_windows():
         width, height = (int(v) for v in size.split("x"))
         x, y = (int(v) for v in position.replace("+-", "+ -").split("+"))
         wid = int(line.split()[0], 16)
-        windows.append(Window(wid, x, y, width, height, wid in visible))
+        titled = _TITLE.match(line)
+        name = titled.group(1) if titled else ""
+        windows.append(Window(wid, x, y, width, height, wid in visible, name))
     return windows
 
 
@@ -210,6 +215,12 @@ def read_bmp(path):
 
 
 # --- Windows programs ---------------------------------------------------------------------------
+
+def system32_path(name):
+    """The Unix path of a file in the test prefix's system directory (e.g. "mspaint.exe", to
+    take the stand-in for Paint away)."""
+    return os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows", "system32", name)
+
 
 def windows_path(unix_path):
     """The path Wine shows a program for a Unix path (through drive Z:)."""

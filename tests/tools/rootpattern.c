@@ -43,19 +43,27 @@ static void mask_shape(unsigned long mask, int *shift, int *bits)
     while (mask & 1) { mask >>= 1; ++*bits; }
 }
 
-/* The X pixel value of an 8-bit-per-channel colour on a TrueColor visual. */
-static unsigned long pixel_of(const Visual *visual, unsigned r, unsigned g, unsigned b)
+/* Per channel, the X pixel bits of each 8-bit value on a TrueColor visual. */
+struct channels {
+    unsigned long bits[3][256];
+};
+
+static void channels_init(struct channels *c, const Visual *visual)
 {
     const unsigned long masks[3] = {visual->red_mask, visual->green_mask, visual->blue_mask};
-    const unsigned values[3] = {r, g, b};
-    unsigned long pixel = 0;
     for (int i = 0; i < 3; ++i) {
-        int shift, bits;
-        mask_shape(masks[i], &shift, &bits);
-        unsigned long v = bits >= 8 ? (unsigned long)values[i] << (bits - 8) : values[i] >> (8 - bits);
-        pixel |= (v << shift) & masks[i];
+        int shift, width;
+        mask_shape(masks[i], &shift, &width);
+        for (unsigned v = 0; v < 256; ++v) {
+            unsigned long scaled = width >= 8 ? (unsigned long)v << (width - 8) : v >> (8 - width);
+            c->bits[i][v] = (scaled << shift) & masks[i];
+        }
     }
-    return pixel;
+}
+
+static unsigned long pixel_of(const struct channels *c, unsigned r, unsigned g, unsigned b)
+{
+    return c->bits[0][r] | c->bits[1][g] | c->bits[2][b];
 }
 
 int main(int argc, char **argv)
@@ -86,12 +94,14 @@ int main(int argc, char **argv)
         fprintf(stderr, "rootpattern: needs a TrueColor visual\n");
         return 1;
     }
+    static struct channels channels;
+    channels_init(&channels, visual);
     Atom id_atom = XInternAtom(display, "_XSETROOT_ID", False);
     free_previous(display, root, id_atom);
 
     if (solid) {
         XSetWindowBackground(display, root,
-                             pixel_of(visual, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+                             pixel_of(&channels, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
     } else {
         unsigned width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
         XImage *image = XCreateImage(display, visual, depth, ZPixmap, 0, NULL, width, height, 32, 0);
@@ -102,7 +112,7 @@ int main(int argc, char **argv)
         for (unsigned y = 0; y < height; ++y)
             for (unsigned x = 0; x < width; ++x)
                 XPutPixel(image, x, y,
-                          pixel_of(visual, x & 0xFF, y & 0xFF,
+                          pixel_of(&channels, x & 0xFF, y & 0xFF,
                                    ((x >> 8) & 0x0F) | (((y >> 8) & 0x0F) << 4)));
         Pixmap pixmap = XCreatePixmap(display, root, width, height, depth);
         GC gc = XCreateGC(display, pixmap, 0, NULL);

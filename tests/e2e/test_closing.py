@@ -1,0 +1,48 @@
+"""The close button with the real mouse: the floating logo over the desktop for about a second,
+then the end, leaving no snapshot file and starting no editor."""
+
+import os
+import time
+import unittest
+
+import harness
+from recorte_session import RecorteTestCase
+
+LOGO = harness.read_bmp(os.path.join(harness.REPO, "resources", "logo.bmp"))
+
+
+class Closing(RecorteTestCase):
+    def test_close_button_floats_the_logo_then_ends(self):
+        s = self.start()
+        started = len(harness.recorder_lines())
+        sounds = len(harness.sound_files())
+        harness.click(s.x + 27, s.y + 27)
+        clicked = time.monotonic()
+        logo = harness.wait_until(lambda: harness.windows_of_size(369, 73), 1.0, interval=0.02)
+        self.assertTrue(logo, "the logo window did not show")
+        time.sleep(0.1)
+        shot = harness.screenshot()
+        self.assertEqual((logo[0].x, logo[0].y), (327, 347))
+        self.assertEqual(harness.windows_of_size(53, 53), [], "the selector is gone")
+
+        # Around the lettering the window shows the desktop under it, pixel for pixel; the
+        # lettering is the wordmark's own pixels.
+        background = LOGO.pixel(0, LOGO.height - 1)
+
+        def expected(x, y):
+            own = LOGO.pixel(x - 327, y - 347)
+            return harness.pattern_pixel(x, y) if own == background else own
+        self.assertEqual(shot.mismatches(expected, 327, 347, 369, 73), [])
+
+        status = self.program.wait_exit(5)
+        ended = time.monotonic() - clicked
+        self.assertEqual(status, 0)
+        self.assertGreater(ended, 0.9, "the logo is held for a second")
+        self.assertLess(ended, 4.0)
+        self.assertFalse(os.path.exists(self.snapshot_path()))
+        self.assertEqual(len(harness.recorder_lines()), started, "no editor for the closing sequence")
+        self.assertEqual(len(harness.sound_files()), sounds + 1, "one click sound")
+
+
+if __name__ == "__main__":
+    unittest.main()
