@@ -5,6 +5,8 @@
 # 32-bit Wine prefix with a persistent wineserver, a recorder program standing in for Paint and
 # for the shell's opening of .bmp files, and an ALSA setup that writes each sound to a file.
 # Exits with COMMAND's status. The prefix is kept for post-mortem and rebuilt on the next run.
+# Ctrl-C (SIGINT to the whole process group) ends COMMAND and tears down; a signal sent to this
+# script alone takes effect once COMMAND has ended, so signal the process group.
 #
 # Environment read:  RECORTE_TEST_DIR (default <repo>/build/testenv), RECORDER_EXE (default
 #                    <repo>/build/win32/tests/tools/recorder.exe).

@@ -47,6 +47,11 @@ class WholeScreen(RecorteTestCase):
         # The platform's close command: a close request to the main window, not a kill.
         subprocess.run(["wine", "taskkill", "/im", "recorte.exe"], stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
+        # It ends without the floating-logo effect.
+        logo_seen = harness.wait_until(
+            lambda: harness.windows_of_size(369, 73) or not self.program.alive(), 10, interval=0.02)
+        self.assertEqual(harness.windows_of_size(369, 73), [], "the logo window showed")
+        self.assertTrue(logo_seen)
         self.assertEqual(self.program.wait_exit(10), 0, "Recorte did not end")
         self.assertFalse(os.path.exists(self.snapshot_path()))
 
