@@ -164,6 +164,46 @@ TEST(Selector, FailedCopyWritesNothingAndSaysSo) {
     EXPECT_EQ(ReadFileBytes("BMP_tmp.bmp").size(), 5u);
 }
 
+TEST(Selector, PixelsOffTheScreenAreBlack) {
+    ASSERT_TRUE(PatternOnScreen());
+    const std::string dir = EnterScratchFolder("offscreen");
+    const int sw = GetSystemMetrics(SM_CXSCREEN);
+    struct Row {
+        int left, top;
+    } rows[] = {{-10, -7}, {sw - 20, 5}, {-100, -100}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top));
+        CaptureLeft = r.left;
+        CaptureTop = r.top;
+        CaptureWidth = 30;
+        CaptureHeight = 25;
+        CaptureFileName = "BMP_tmp.bmp";
+        Form1->BMP_Copy(Form1);
+        const vcl::BmpPixels image = ReadBmp(dir + "\\BMP_tmp.bmp");
+        ASSERT_EQ(image.width, 30);
+        ASSERT_EQ(image.height, 25);
+        int wrong = 0;
+        for (int y = 0; y < 25; ++y)
+            for (int x = 0; x < 30; ++x) {
+                const int sx = r.left + x, sy = r.top + y;
+                const bool on = sx >= 0 && sy >= 0 && sx < sw && sy < GetSystemMetrics(SM_CYSCREEN);
+                const bool onSelector = sx >= Form1->Left() && sx < Form1->Left() + 53 && sy >= Form1->Top() &&
+                                        sy < Form1->Top() + 53;
+                if (onSelector) continue;
+                wrong += image.pixels[size_t(y) * 30 + x] != (on ? PatternPixel(sx, sy) : 0u);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(Selector, EndingWindowsRunsTheExitCleanUp) {
+    EnterScratchFolder("endsession");
+    HANDLE f = CreateFileA("BMP_tmp.bmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(f);
+    SendMessageW(Form1->Handle(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_FALSE(FileExists("BMP_tmp.bmp"));
+}
+
 TEST(Selector, ClosingTheMainWindowRemovesTheFile) {
     EnterScratchFolder("exit");
     HANDLE f = CreateFileA("BMP_tmp.bmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
