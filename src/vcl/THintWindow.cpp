@@ -38,7 +38,7 @@ void THintWindow::ShowAt(const std::string& text, int x, int y) {
     HDC dc = GetDC(handle_);
     HGDIOBJ old = SelectObject(dc, HintFont());
     RECT r{0, 0, 400, 0};
-    DrawTextW(dc, wide_.c_str(), static_cast<int>(wide_.size()), &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+    DrawTextW(dc, wide_.c_str(), wide_.size(), &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
     SelectObject(dc, old);
     ReleaseDC(handle_, dc);
     const int w = r.right + 2 * kPadding + 2, h = r.bottom + 2 * kPadding;
@@ -65,7 +65,7 @@ void THintWindow::Paint() {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
     InflateRect(&r, -kPadding, -kPadding);
-    DrawTextW(dc, wide_.c_str(), static_cast<int>(wide_.size()), &r, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+    DrawTextW(dc, wide_.c_str(), wide_.size(), &r, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
     SelectObject(dc, old);
     EndPaint(handle_, &ps);
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "vcl/Win32Text.h"
+
 namespace vcl {
 
 // The small window that shows a control's hint next to the mouse, above everything, without
@@ -27,7 +29,7 @@ private:
     void Paint();
 
     HWND handle_ = nullptr;
-    std::wstring wide_;
+    win32_text::WideText wide_;
     std::string text_;
     bool showing_ = false;
 };

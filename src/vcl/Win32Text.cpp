@@ -4,12 +4,11 @@
 
 namespace vcl::win32_text {
 
-std::wstring Widen(const std::string& cp1252) {
-    if (cp1252.empty()) return {};
-    const int n = MultiByteToWideChar(1252, 0, cp1252.data(), static_cast<int>(cp1252.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(1252, 0, cp1252.data(), static_cast<int>(cp1252.size()), out.data(), n);
-    return out;
+WideText::WideText(const std::string& cp1252) {
+    const int n = cp1252.empty() ? 0
+                                 : MultiByteToWideChar(1252, 0, cp1252.data(), static_cast<int>(cp1252.size()), nullptr, 0);
+    chars_.assign(static_cast<size_t>(n) + 1, L'\0');
+    if (n > 0) MultiByteToWideChar(1252, 0, cp1252.data(), static_cast<int>(cp1252.size()), chars_.data(), n);
 }
 
 std::string ErrorText(unsigned long code) {
