@@ -1,4 +1,4 @@
-#include "BmpCodec.h"
+#include "vcl/BmpCodec.h"
 
 #include <limits>
 

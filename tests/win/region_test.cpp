@@ -164,12 +164,17 @@ TEST(Region, FrameStaysBehindTheSelector) {
     Form3->Hide();
 }
 
+namespace {
+// A cursor sample and the readout it must give.
+struct ReadoutRow {
+    int x, y;
+    const char* text;
+    vcl::TColor color;
+};
+}  // namespace
+
 TEST(Sampler, ReadoutAtTheBoundaries) {
-    struct Row {
-        int x, y;
-        const char* text;
-        vcl::TColor color;
-    } rows[] = {
+    const ReadoutRow rows[] = {
         {153, 153, "Area Interior:    X= 153   Y =153", vcl::clGreen},
         {100, 100, "Area Interior:    X= 100   Y =100", vcl::clGreen},
         {99, 100, "Area Exterior: X= 99   Y =100", vcl::clRed},
@@ -178,7 +183,7 @@ TEST(Sampler, ReadoutAtTheBoundaries) {
         {120, 99, "Area Exterior: X= 120   Y =99", vcl::clRed},
         {-40, -7, "Area Exterior: X= -40   Y =-7", vcl::clRed},
     };
-    for (const Row& r : rows) {
+    for (const ReadoutRow& r : rows) {
         const CursorReadout readout = ReadoutFor(vcl::TPoint{r.x, r.y}, 100, 100, 53, 53, 53, 53);
         EXPECT_EQ(readout.text, r.text);
         EXPECT_EQ(readout.color, r.color) << r.text;
@@ -189,15 +194,11 @@ TEST(Sampler, ReadoutAtTheBoundaries) {
 
 TEST(Sampler, TimerSamplesTheRealCursor) {
     Form1->SetBounds(100, 100, 53, 53);
-    struct Row {
-        int x, y;
-        const char* text;
-        vcl::TColor color;
-    } rows[] = {
+    const ReadoutRow rows[] = {
         {153, 153, "Area Interior:    X= 153   Y =153", vcl::clGreen},
         {99, 100, "Area Exterior: X= 99   Y =100", vcl::clRed},
     };
-    for (const Row& r : rows) {
+    for (const ReadoutRow& r : rows) {
         SetCursorPos(r.x, r.y);
         ASSERT_TRUE(PumpUntil([&] { return Form1->CursorPos.x == r.x && Form1->CursorPos.y == r.y; }, 2000));
         Pump(30);

@@ -1,0 +1,44 @@
+"""The centre icon's hover look with the real mouse: opaque (its white corners drawn) while the
+mouse moves over it, and see-through again only after a move over the background or the close
+button; moves over a corner handle or off the selector change nothing."""
+
+import time
+import unittest
+
+import harness
+from recorte_session import RecorteTestCase
+
+WHITE = (255, 255, 255)
+
+
+class Hover(RecorteTestCase):
+    def icon_corner(self, s):
+        """The icon's top-left pixel on screen: white when the icon is drawn opaque."""
+        time.sleep(0.15)
+        return harness.screenshot().pixel(s.x + 18, s.y + 18)
+
+    def test_icon_lights_up_under_the_mouse(self):
+        harness.move(5, 5)  # nowhere near where the selector will appear
+        s = self.start()
+        self.assertEqual(self.icon_corner(s), WHITE, "opaque at start")
+        steps = [
+            ((8, 26), False),    # over the background: see-through
+            ((20, 20), True),    # over the icon: opaque
+            ((47, 47), True),    # a corner handle: unchanged
+            ((200, -100), True),  # off the selector: unchanged
+            ((8, 26), False),
+            ((20, 20), True),
+            ((27, 27), False),   # the close button: see-through
+        ]
+        for (dx, dy), opaque in steps:
+            with self.subTest(at=(dx, dy)):
+                harness.move(s.x + dx, s.y + dy)
+                corner = self.icon_corner(s)
+                if opaque:
+                    self.assertEqual(corner, WHITE)
+                else:
+                    self.assertNotEqual(corner, WHITE)
+
+
+if __name__ == "__main__":
+    unittest.main()
