@@ -9,7 +9,7 @@ script again gives byte-identical files:
   pantalla.bmp                   18 x 18  the round screen icon on pure white corners
   logo.bmp                      371 x 76  the "Recorte" wordmark on (224, 223, 227)
   beep.wav                      347 samples of 16-bit mono PCM at 22050 Hz, the click
-  recorte.ico                   16, 32, 48 and 53 pixel images of the selector, 32-bit BGRA
+  recorte.ico                   the 53 pixel selector (24-bit) with 16, 32 and 48 pixel images (32-bit BGRA)
 """
 
 import math
@@ -51,25 +51,28 @@ def wav_bytes(samples, rate):
 
 
 def ico_bytes(images):
-    """An ICO file of square images given as top-down rows of (r, g, b, a), 32-bit entries."""
+    """An ICO file of square images given as (top-down rows of (r, g, b, a), bits per pixel):
+    32-bit entries carry the alpha, 24-bit ones only the AND mask."""
     entries, blobs = [], []
     offset = 6 + 16 * len(images)
-    for img in images:
+    for img, bits in images:
         size = len(img)
         xor = bytearray()
         mask = bytearray()
         mask_stride = row_bytes(size, 1)
         for row in reversed(img):
-            bits = bytearray(mask_stride)
+            line = bytearray()
+            bitmask = bytearray(mask_stride)
             for x, (r, g, b, a) in enumerate(row):
-                xor += bytes((b, g, r, a))
+                line += bytes((b, g, r, a)) if bits == 32 else bytes((b, g, r))
                 if a < 128:
-                    bits[x >> 3] |= 0x80 >> (x & 7)
-            mask += bits
-        info = struct.pack('<IiiHHIIiiII', 40, size, 2 * size, 1, 32, 0,
+                    bitmask[x >> 3] |= 0x80 >> (x & 7)
+            xor += line + bytes(row_bytes(size, bits) - len(line))
+            mask += bitmask
+        info = struct.pack('<IiiHHIIiiII', 40, size, 2 * size, 1, bits, 0,
                            len(xor) + len(mask), 0, 0, 0, 0)
         blob = info + bytes(xor) + bytes(mask)
-        entries.append(struct.pack('<BBBBHHII', size & 0xFF, size & 0xFF, 0, 0, 1, 32,
+        entries.append(struct.pack('<BBBBHHII', size & 0xFF, size & 0xFF, 0, 0, 1, bits,
                                    len(blob), offset))
         blobs.append(blob)
         offset += len(blob)
@@ -557,7 +560,8 @@ def main():
     write('logo.bmp', bmp_bytes(wordmark()))
     rate, samples = click_samples()
     write('beep.wav', wav_bytes(samples, rate))
-    write('recorte.ico', ico_bytes([icon_image(s) for s in (16, 32, 48, 53)]))
+    # The 53 x 53 selector artwork is the 24-bit image; the smaller ones keep their alpha.
+    write('recorte.ico', ico_bytes([(icon_image(s), 24 if s == 53 else 32) for s in (16, 32, 48, 53)]))
 
 
 if __name__ == '__main__':
