@@ -1,7 +1,7 @@
 # Recorte's commands. `make run` starts the program; `make test` runs every test. Both install
 # whatever is missing first.
 
-.PHONY: all deps build host run test clean
+.PHONY: all deps build host run test fuzz clean
 
 all: build
 
@@ -21,6 +21,11 @@ run: build
 
 test: build host
 	scripts/test.sh
+
+# Fuzzes every reader of outside bytes for FUZZ_SECONDS (600) each, all at once; any crash is
+# saved in fuzz/regressions/, which `make test` replays.
+fuzz:
+	scripts/fuzz.sh
 
 clean:
 	rm -rf build

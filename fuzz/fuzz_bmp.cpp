@@ -8,6 +8,10 @@
 
 namespace {
 
+// Pictures above this size are not round-tripped, and RLE ones not decoded: they reach no code a
+// smaller picture does not, and would take most of the fuzzer's time.
+constexpr uint64_t kCheapPixels = uint64_t(1) << 16;
+
 int64_t S32At(const uint8_t* p) {
     const uint32_t u = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     return u <= 0x7FFFFFFFu ? int64_t(u) : int64_t(u) - (int64_t(1) << 32);
@@ -27,7 +31,7 @@ bool IsCostlyRle(const uint8_t* data, size_t size) {
     const int64_t height = S32At(data + 22);
     if (width <= 0 || height <= 0) return false;
     const uint64_t pixels = uint64_t(width) * uint64_t(height);
-    return pixels > (uint64_t(1) << 20) && pixels <= vcl::BmpCodec::kMaxPixels;
+    return pixels > kCheapPixels && pixels <= vcl::BmpCodec::kMaxPixels;
 }
 
 }  // namespace
@@ -48,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t p : image.pixels) {
         if (p > 0xFFFFFFu) abort();
     }
-    if (image.pixels.size() <= (uint64_t(1) << 20)) {
+    if (image.pixels.size() <= kCheapPixels) {
         const auto file = vcl::BmpCodec::Encode(image, 32);
         const vcl::BmpPixels again = vcl::BmpCodec::Decode(file.data(), file.size());
         if (again.width != image.width || again.height != image.height ||

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Recorte needs to build, run and test, when any is missing:
 # with apt-get as root, through sudo otherwise; without either it prints the command to run.
+# With package names as arguments, it installs those instead (the other scripts' extra tools).
 set -euo pipefail
 
-packages=(
+default_packages=(
   make cmake python3
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686  # the Windows build
   wine wine32:i386                                                      # running it on Linux
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev                # the test display
   g++ googletest libgtest-dev                                           # native tests
 )
+if [ $# -gt 0 ]; then packages=("$@"); else packages=("${default_packages[@]}"); fi
 
 missing=()
 for p in "${packages[@]}"; do
