@@ -1,7 +1,7 @@
 # Recorte's commands. `make run` starts the program; `make test` runs every test. Both install
 # whatever is missing first.
 
-.PHONY: all deps build host run test fuzz clean
+.PHONY: all deps build host run test fuzz screenshots dist clean
 
 all: build
 
@@ -21,6 +21,14 @@ run: build
 
 test: build host
 	scripts/test.sh
+
+# The README's pictures, taken of the real program on the test display.
+screenshots: build host
+	scripts/screenshots.sh
+
+# A zip for Windows users: recorte.exe, the README and the licence.
+dist: build
+	scripts/dist.sh
 
 # Fuzzes every reader of outside bytes for FUZZ_SECONDS (600) each, all at once; any crash is
 # saved in fuzz/regressions/, which `make test` replays.

@@ -494,6 +494,7 @@ def glyph_t(x0):
 LOGO_W, LOGO_H = 371, 76
 LOGO_BG = (224, 223, 227)
 LOGO_INK = (32, 36, 50)
+LOGO_OUTLINE = (250, 250, 252)
 VISIBLE_W, VISIBLE_H = 369, 73
 
 
@@ -519,12 +520,13 @@ def wordmark():
             for f, left, right in glyphs:
                 if left - 2 <= gx <= right + 2:
                     d = min(d, f(gx, gy))
-            cover = min(max(0.5 - d, 0.0), 1.0)
-            if cover > 0.0:
-                c = mix(LOGO_BG, LOGO_INK, cover)
-                if c == LOGO_BG:
-                    c = (LOGO_BG[0] - 1, LOGO_BG[1] - 1, LOGO_BG[2] - 1)
-                img[py][px] = c
+            # Hard edges: the logo window leaves out exactly the background colour, so a
+            # blended edge pixel would stand as a light fringe on any other desktop.
+            # A one-pixel light outline keeps the letters readable on a dark desktop.
+            if d <= 0.0:
+                img[py][px] = LOGO_INK
+            elif d <= 1.0:
+                img[py][px] = LOGO_OUTLINE
     return img
 
 

@@ -171,6 +171,7 @@ void TForm::Show() {
     } else {
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
+    UpdateWindow(h);  // painted at once: a splash may be hidden again before the loop runs
 }
 
 void TForm::Hide() {

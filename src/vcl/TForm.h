@@ -49,8 +49,8 @@ public:
     // The layout's Visible: the application shows such a form as soon as it is created.
     bool VisibleAtCreation() const { return visibleAtCreation_; }
 
-    // Shows the window and brings it to the front; the first showing places a poDesktopCenter
-    // form in the middle of the primary screen.
+    // Shows the window, brings it to the front and paints it; the first showing places a
+    // poDesktopCenter form in the middle of the primary screen.
     void Show();
     void Hide();
     // Asks OnCloseQuery; the main form then ends the program, any other form is hidden.

@@ -1,7 +1,10 @@
 /* Paints a known background on the X root window and leaves it there after exit.
      rootpattern [pattern]     every pixel (x, y) differs: red = x & 0xFF, green = y & 0xFF,
                                blue = ((x >> 8) & 0x0F) | (((y >> 8) & 0x0F) << 4)
-     rootpattern solid RRGGBB  one colour */
+     rootpattern solid RRGGBB  one colour
+     rootpattern gradient RRGGBB RRGGBB
+                               a vertical blend from the first colour (top row) to the second
+                               (bottom row), as a desktop wallpaper might be */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -66,18 +69,45 @@ static unsigned long pixel_of(const struct channels *c, unsigned r, unsigned g, 
     return c->bits[0][r] | c->bits[1][g] | c->bits[2][b];
 }
 
+/* Reads a colour written as six hex digits; returns 0 unless it is exactly that. */
+static int parse_rgb(const char *text, unsigned long *rgb)
+{
+    char *end = NULL;
+    if (strlen(text) != 6 || strspn(text, "0123456789abcdefABCDEF") != 6)
+        return 0;
+    *rgb = strtoul(text, &end, 16);
+    return *end == '\0';
+}
+
+/* The channel (shift 16 red, 8 green, 0 blue) of row y, blended linearly from top to bottom. */
+static unsigned blend(unsigned long top, unsigned long bottom, int shift, unsigned y, unsigned height)
+{
+    long a = (long)((top >> shift) & 0xFF), b = (long)((bottom >> shift) & 0xFF);
+    long span = height > 1 ? (long)height - 1 : 1;
+    return (unsigned)(a + ((b - a) * (long)y + (b >= a ? span / 2 : -span / 2)) / span);
+}
+
+static const char usage[] =
+    "usage: rootpattern [pattern] | rootpattern solid RRGGBB | rootpattern gradient RRGGBB RRGGBB\n";
+
 int main(int argc, char **argv)
 {
-    int solid = argc >= 2 && strcmp(argv[1], "solid") == 0;
-    unsigned long rgb = 0;
+    const char *mode = argc >= 2 ? argv[1] : "pattern";
+    int solid = strcmp(mode, "solid") == 0;
+    int gradient = strcmp(mode, "gradient") == 0;
+    unsigned long rgb = 0, bottom_rgb = 0;
     if (solid) {
-        char *end = NULL;
-        if (argc != 3 || strlen(argv[2]) != 6 || (rgb = strtoul(argv[2], &end, 16), *end)) {
-            fprintf(stderr, "usage: rootpattern [pattern] | rootpattern solid RRGGBB\n");
+        if (argc != 3 || !parse_rgb(argv[2], &rgb)) {
+            fputs(usage, stderr);
             return 2;
         }
-    } else if (argc > 2 || (argc == 2 && strcmp(argv[1], "pattern") != 0)) {
-        fprintf(stderr, "usage: rootpattern [pattern] | rootpattern solid RRGGBB\n");
+    } else if (gradient) {
+        if (argc != 4 || !parse_rgb(argv[2], &rgb) || !parse_rgb(argv[3], &bottom_rgb)) {
+            fputs(usage, stderr);
+            return 2;
+        }
+    } else if (argc > 2 || strcmp(mode, "pattern") != 0) {
+        fputs(usage, stderr);
         return 2;
     }
 
@@ -109,11 +139,16 @@ int main(int argc, char **argv)
             fprintf(stderr, "rootpattern: out of memory\n");
             return 1;
         }
-        for (unsigned y = 0; y < height; ++y)
+        for (unsigned y = 0; y < height; ++y) {
+            unsigned long row = pixel_of(&channels, blend(rgb, bottom_rgb, 16, y, height),
+                                         blend(rgb, bottom_rgb, 8, y, height),
+                                         blend(rgb, bottom_rgb, 0, y, height));
             for (unsigned x = 0; x < width; ++x)
                 XPutPixel(image, x, y,
-                          pixel_of(&channels, x & 0xFF, y & 0xFF,
-                                   ((x >> 8) & 0x0F) | (((y >> 8) & 0x0F) << 4)));
+                          gradient ? row
+                                   : pixel_of(&channels, x & 0xFF, y & 0xFF,
+                                              ((x >> 8) & 0x0F) | (((y >> 8) & 0x0F) << 4)));
+        }
         Pixmap pixmap = XCreatePixmap(display, root, width, height, depth);
         GC gc = XCreateGC(display, pixmap, 0, NULL);
         XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, width, height);

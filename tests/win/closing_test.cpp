@@ -73,7 +73,9 @@ TEST(Closing, FailuresAreShownAndTheProgramStillEnds) {
         EXPECT_EQ(dialogs.Texts().size(), 1u);
         EXPECT_TRUE(QuitPosted()) << "the program ends after the error";
         EXPECT_FALSE(IsWindowVisible(Form1->Handle()));
-        if (!c.directory) EXPECT_FALSE(FileExists("BMP_tmp.bmp")) << "the exit clean-up ran";
+        if (!c.directory) {
+            EXPECT_FALSE(FileExists("BMP_tmp.bmp")) << "the exit clean-up ran";
+        }
         RemoveDirectoryA("BMP_tmp.bmp");
     }
 }

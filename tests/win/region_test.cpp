@@ -107,8 +107,9 @@ TEST(Region, FramePlacementAndCaptureRectangle) {
                 else wrong += same ? 0 : 1;
             }
         EXPECT_EQ(wrong, 0);
-        if (r.cLeft <= 100 && r.cTop <= 100 && r.cLeft + r.cWidth >= 153 && r.cTop + r.cHeight >= 153)
+        if (r.cLeft <= 100 && r.cTop <= 100 && r.cLeft + r.cWidth >= 153 && r.cTop + r.cHeight >= 153) {
             EXPECT_GT(selectorPixels, 1000) << "the selector shows in a picture that covers it";
+        }
         ASSERT_TRUE(WaitRecorderLines(started, 5000)) << "Paint was not started";
     }
 }

@@ -143,7 +143,9 @@ TEST(Selector, UnwritableFileShowsTheErrorAndStartsNoEditor) {
         ExpectSelectorRestored(Form1->Left(), Form1->Top());
         if (held) CloseHandle(held);
         const DWORD attributes = GetFileAttributesA("BMP_tmp.bmp");
-        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) EXPECT_EQ(ReadFileBytes("BMP_tmp.bmp").size(), 4u) << "the old file is kept";
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            EXPECT_EQ(ReadFileBytes("BMP_tmp.bmp").size(), 4u) << "the old file is kept";
+        }
         SetFileAttributesA("BMP_tmp.bmp", FILE_ATTRIBUTE_NORMAL);
     }
 }

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Takes the README's pictures (docs/screenshots/*.png) of the real program on a private test
+# display: scripts/screenshots.py inside scripts/testenv.sh. Needs `make build host` first.
+set -euo pipefail
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+exec "$repo/scripts/testenv.sh" python3 "$repo/scripts/screenshots.py" "$@"
