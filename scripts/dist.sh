@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Packs the program for Windows users: build/dist/recorte-<version>.zip with recorte.exe,
-# README.md and LICENSE.txt side by side (no folder inside, so Explorer's "Extract All" gives
+# README.md (with its pictures in docs/screenshots/) and LICENSE.txt side by side (no folder inside, so Explorer's "Extract All" gives
 # one folder with the three files). The version is the top CMakeLists.txt's project(VERSION).
 # Entries carry SOURCE_DATE_EPOCH as their time when it is set, so the zip can be reproduced.
 #   scripts/dist.sh            (after `make build`; RECORTE_EXE names another executable)
@@ -27,6 +27,10 @@ version = found.group(1)
 contents = [("recorte.exe", exe, False),
             ("README.md", os.path.join(repo, "README.md"), True),
             ("LICENSE.txt", os.path.join(repo, "LICENSE"), True)]
+# The README's pictures, where its links expect them.
+shots = os.path.join(repo, "docs", "screenshots")
+contents += [("docs/screenshots/" + n, os.path.join(shots, n), False)
+             for n in sorted(os.listdir(shots)) if n.endswith(".png")]
 epoch = os.environ.get("SOURCE_DATE_EPOCH")
 
 out_dir = os.path.join(repo, "build", "dist")
