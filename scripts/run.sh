@@ -26,20 +26,13 @@ fi
 # --- No display: a virtual one, reached through VNC ---------------------------------------------
 say() { printf 'make run: %s\n' "$*" >&2; }
 
-# x11vnc, installed the way scripts/deps.sh installs the rest.
+# x11vnc, installed when missing.
 if ! command -v x11vnc >/dev/null; then
   say "there is no display here, so Recorte gets a virtual one shown through VNC (x11vnc)."
-  if [ "$(id -u)" -eq 0 ]; then
-    sudo=()
-  elif command -v sudo >/dev/null; then
-    sudo=(sudo)
-  else
-    say "as root, run:  apt-get update && apt-get install --no-install-recommends x11vnc"
+  "$repo/scripts/deps.sh" x11vnc || {
     say "or start Recorte on a display of your own:  DISPLAY=:N make run"
     exit 1
-  fi
-  "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends x11vnc
+  }
 fi
 
 state=$(mktemp -d "${TMPDIR:-/tmp}/recorte-run.XXXXXX")   # mode 700: only we read it
