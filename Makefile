@@ -1,7 +1,7 @@
 # Recorte's commands. `make run` starts the program; `make test` runs every test. Both install
 # whatever is missing first.
 
-.PHONY: all deps build host run test fuzz screenshots dist clean
+.PHONY: all deps build host run test bench fuzz screenshots dist clean
 
 all: build
 
@@ -21,6 +21,10 @@ run: build
 
 test: build host
 	scripts/test.sh
+
+# Benchmarks on a private display under a warm wineserver: one table, medians beside floors.
+bench: deps
+	scripts/bench.sh
 
 # The README's pictures, taken of the real program on the test display.
 screenshots: build host

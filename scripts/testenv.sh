@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command inside a private test environment and tears it down afterwards:
 #   scripts/testenv.sh COMMAND [ARGS...]
-# The environment is an Xvfb of its own (1024x768x24, first free display from :90 on), a fresh
+# The environment is an Xvfb of its own (RECORTE_SCREEN, first free display from :90 on), a fresh
 # 32-bit Wine prefix with a persistent wineserver, a recorder program standing in for Paint and
 # for the shell's opening of .bmp files, and an ALSA setup that writes each sound to a file.
 # Exits with COMMAND's status. The prefix is kept for post-mortem and rebuilt on the next run.
@@ -9,7 +9,10 @@
 # script alone takes effect once COMMAND has ended, so signal the process group.
 #
 # Environment read:  RECORTE_TEST_DIR (default <repo>/build/testenv), RECORDER_EXE (default
-#                    <repo>/build/win32/tests/tools/recorder.exe).
+#                    <repo>/build/win32/tests/tools/recorder.exe), RECORTE_SCREEN (the display's
+#                    WIDTHxHEIGHTxDEPTH, default 1024x768x24), RECORTE_WM ("openbox": that window
+#                    manager runs on the display and Wine's windows are managed, as on a desktop;
+#                    unset: no window manager, unmanaged windows).
 # Exported to COMMAND: DISPLAY, HOME, WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES,
 #                    RECORTE_TEST_DIR, RECORDER_LOG (the recorder's log, one line per start),
 #                    RECORTE_SOUND_DIR (one sound-<ns>-XXXX.raw file per sound played).
@@ -18,12 +21,14 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 recorder=${RECORDER_EXE:-$repo/build/win32/tests/tools/recorder.exe}
 test_dir=${RECORTE_TEST_DIR:-$repo/build/testenv}
+screen=${RECORTE_SCREEN:-1024x768x24}
 
 log() { printf 'testenv: %s\n' "$*" >&2; }
 die() { log "$*"; exit 2; }
 now_ms() { date +%s%3N; }
 
 [ $# -gt 0 ] || die "usage: scripts/testenv.sh COMMAND [ARGS...]"
+[[ $screen =~ ^[0-9]+x[0-9]+x[0-9]+$ ]] || die "RECORTE_SCREEN must be WIDTHxHEIGHTxDEPTH, not $screen"
 [ -f "$recorder" ] || die "recorder not found: $recorder (build it, or set RECORDER_EXE)"
 for tool in Xvfb xdpyinfo wine wineserver flock; do
   command -v "$tool" >/dev/null || die "missing tool: $tool"
@@ -35,15 +40,21 @@ exec 9>"$test_dir/.lock"
 flock -n 9 || die "another test environment is using $test_dir"
 
 xvfb_pid=
+wm_pid=
 server_started=
 
-# Runs on every exit, also after a failure or a signal: stop Wine, then the display.
+# Runs on every exit, also after a failure or a signal: stop Wine, the window manager, then the
+# display.
 cleanup() {
   local status=$?
   trap - EXIT INT TERM HUP
   if [ -n "$server_started" ]; then
     wineserver -k >/dev/null 2>&1 || true
     timeout 20 wineserver -w >/dev/null 2>&1 || true
+  fi
+  if [ -n "$wm_pid" ]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
   fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
@@ -67,7 +78,7 @@ start_xvfb() {
     if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
       continue
     fi
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >"$test_dir/xvfb.log" 2>&1 9>&- &
+    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset >"$test_dir/xvfb.log" 2>&1 9>&- &
     xvfb_pid=$!
     for _ in $(seq 200); do
       if ! kill -0 "$xvfb_pid" 2>/dev/null; then
@@ -109,6 +120,30 @@ pcm.!default {
 }
 EOF
 
+# --- Window manager (RECORTE_WM) ---------------------------------------------------------------
+# Runs once it has claimed the screen: its check window is named on the root window.
+wm=${RECORTE_WM:-}
+case "$wm" in
+  "") ;;
+  openbox)
+    for tool in openbox xprop; do
+      command -v "$tool" >/dev/null || die "missing tool: $tool (scripts/deps.sh installs it)"
+    done
+    openbox --sm-disable >"$test_dir/wm.log" 2>&1 9>&- &
+    wm_pid=$!
+    for _ in $(seq 200); do
+      kill -0 "$wm_pid" 2>/dev/null || die "openbox ended at start (see $test_dir/wm.log)"
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+        break
+      fi
+      sleep 0.05
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+      die "openbox did not take the screen within 10 s (see $test_dir/wm.log)"
+    ;;
+  *) die "RECORTE_WM must be openbox or unset, not $wm" ;;
+esac
+
 # --- Wine prefix ------------------------------------------------------------------------------
 export WINEPREFIX="$test_dir/prefix"
 export WINEARCH=win32
@@ -118,14 +153,14 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 
-# Windows are unmanaged (no window manager waits on hiding), sound goes through ALSA, and the
-# shell opens .bmp files with the recorder.
-cat >"$test_dir/testenv.reg" <<'EOF'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
-"Managed"="N"
-
+# Windows are unmanaged when there is no window manager (none waits on hiding them), sound goes
+# through ALSA, and the shell opens .bmp files with the recorder.
+{
+  printf 'REGEDIT4\n\n'
+  if [ -z "$wm" ]; then
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n\n'
+  fi
+  cat <<'EOF'
 [HKEY_CURRENT_USER\Software\Wine\Drivers]
 "Audio"="alsa"
 
@@ -135,6 +170,7 @@ REGEDIT4
 [HKEY_CLASSES_ROOT\Recorte.TestBitmap\shell\open\command]
 @="\"C:\\windows\\system32\\recorder.exe\" \"%1\""
 EOF
+} >"$test_dir/testenv.reg"
 
 # True while a wineboot of this prefix runs.
 wineboot_running() {
@@ -180,7 +216,7 @@ export RECORTE_TEST_DIR="$test_dir"
 export RECORDER_LOG="$test_dir/recorder.log"
 : >"$RECORDER_LOG"
 
-log "ready on $DISPLAY in $(($(now_ms) - started_ms)) ms (prefix set-up $boot_ms ms); prefix $WINEPREFIX"
+log "ready on $DISPLAY${wm:+ under $wm} in $(($(now_ms) - started_ms)) ms (prefix set-up $boot_ms ms); prefix $WINEPREFIX"
 
 # --- The command ------------------------------------------------------------------------------
 status=0

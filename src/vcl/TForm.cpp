@@ -164,11 +164,14 @@ void TForm::Show() {
         }
     }
     HWND h = Handle();
+    const bool wasVisible = visible_ && IsWindowVisible(h);
     visible_ = true;
     if (ActivateOnShow) {
-        ShowWindow(h, SW_SHOW);
-        SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    } else {
+        ShowWindow(h, SW_SHOW);  // a window that appears comes in front by itself
+        if (wasVisible) SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    } else if (!wasVisible) {
+        // A decoration such as the rubber band, shown again on every mouse move: only its
+        // first showing costs anything.
         SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
     UpdateWindow(h);  // painted at once: a splash may be hidden again before the loop runs

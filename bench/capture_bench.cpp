@@ -1,0 +1,238 @@
+// The snapshot of the whole screen, capture request to file closed: BMP_Copy beside its floor,
+// one BitBlt into a DIB section of the screen's depth with the header and the pixel rows
+// written straight from it, in the same process.
+//
+//   capture_bench time RUNS DIR       one line per timed run: "time recorte|floor <ms> <bytes>"
+//   capture_bench phases RUNS DIR     where the time goes, "phase recorte|floor <name> <ms>": the
+//                                     bitmap made, the block copy, the file written, the rest
+//   capture_bench memory WHO DIR      one capture of the whole screen (WHO is recorte or floor),
+//                                     the first of a fresh process, between two handshakes:
+//                                     "ready", a line read, the capture, "done", a line read
+//
+// The driver measures the capture's peak memory from outside: it resets the kernel's high-water
+// mark of the process's resident memory at "ready" (/proc/PID/clear_refs) and reads it at "done".
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "BenchSupport.h"
+#include "selector/selector_form.h"
+#include "vcl/TBitmap.h"
+
+namespace {
+
+int StoredDepth(int depth) { return depth <= 16 ? 16 : depth <= 24 ? 24 : 32; }
+
+uint32_t RowBytes(int width, int bpp) { return uint32_t((width * bpp + 31) / 32 * 4); }
+
+void Put16(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+void Put32(uint8_t* p, uint32_t v) {
+    Put16(p, v & 0xFFFF);
+    Put16(p + 2, v >> 16);
+}
+
+// The floor: the least a program can do to put the screen into a BMP file.
+bool FloorCapture(int width, int height, const char* fileName) {
+    HDC screen = GetWindowDC(nullptr);
+    if (!screen) return false;
+    const int bpp = StoredDepth(GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = WORD(bpp);
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ original = SelectObject(memory, dib);
+    bool ok = BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY) != 0;
+    GdiFlush();
+    const uint32_t image = RowBytes(width, bpp) * uint32_t(height);
+    uint8_t header[54] = {'B', 'M'};
+    Put32(header + 2, 54 + image);
+    Put32(header + 10, 54);
+    Put32(header + 14, 40);
+    Put32(header + 18, uint32_t(width));
+    Put32(header + 22, uint32_t(height));
+    Put16(header + 26, 1);
+    Put16(header + 28, uint32_t(bpp));
+    Put32(header + 34, image);
+    HANDLE file = CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD done = 0;
+    ok = ok && file != INVALID_HANDLE_VALUE && WriteFile(file, header, sizeof header, &done, nullptr) &&
+         WriteFile(file, bits, image, &done, nullptr) && done == image;
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    SelectObject(memory, original);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
+
+// The program's snapshot of the whole primary screen, as the whole-screen command asks for it.
+bool RecorteCapture(const std::string& fileName) {
+    CaptureLeft = 0;
+    CaptureTop = 0;
+    CaptureHeight = GetSystemMetrics(SM_CYSCREEN);
+    CaptureWidth = GetSystemMetrics(SM_CXSCREEN);
+    CaptureFileName = fileName;
+    try {
+        Form1->BMP_Copy(Form1);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "capture_bench: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+long FileBytes(const std::string& name) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return long(data.nFileSizeLow);
+}
+
+// Waits for the driver's next line on the standard input (the driver reads this process's memory
+// from outside meanwhile).
+void Handshake(const char* said) {
+    std::printf("%s\n", said);
+    std::fflush(stdout);
+    char c = 0;
+    DWORD got = 0;
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    while (ReadFile(in, &c, 1, &got, nullptr) && got == 1 && c != '\n') {
+    }
+}
+
+int Time(int runs, const std::string& dir) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    const std::string recorteFile = dir + "\\recorte.bmp", floorFile = dir + "\\floor.bmp";
+    auto one = [&](bool recorte) {
+        const double t0 = bench::NowMs();
+        const bool ok = recorte ? RecorteCapture(recorteFile) : FloorCapture(w, h, floorFile.c_str());
+        const double ms = bench::NowMs() - t0;
+        if (!ok) std::exit(3);
+        return ms;
+    };
+    for (int i = 0; i < 3; ++i) one(true), one(false);  // warm-up: code, caches, the file system
+    for (int i = 0; i < runs; ++i) {
+        // Alternating which goes first cancels what one leaves the other (the page cache).
+        const bool recorteFirst = i % 2 == 0;
+        for (int k = 0; k < 2; ++k) {
+            const bool recorte = (k == 0) == recorteFirst;
+            const double ms = one(recorte);
+            std::printf("time %s %.3f %ld\n", recorte ? "recorte" : "floor", ms,
+                        FileBytes(recorte ? recorteFile : floorFile));
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// The snapshot's steps timed one by one: the program's bitmap class as BMP_Copy uses it, and the
+// floor's calls.
+int Phases(int runs, const std::string& dir) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    const std::string recorteFile = dir + "\\recorte-phases.bmp", floorFile = dir + "\\floor-phases.bmp";
+    double sums[2][4] = {};
+    for (int i = 0; i < runs + 2; ++i) {
+        double* recorte = i < 2 ? nullptr : sums[0];
+        double* floor = i < 2 ? nullptr : sums[1];
+        double t = bench::NowMs();
+        auto lap = [&t](double* into) {
+            const double now = bench::NowMs();
+            if (into) *into += now - t;
+            t = now;
+        };
+        {
+            vcl::TBitmap bitmap;
+            bitmap.SetHeight(h);
+            bitmap.SetWidth(w);
+            lap(recorte ? &recorte[0] : nullptr);
+            HDC screen = GetWindowDC(nullptr);
+            BitBlt(bitmap.Canvas()->Handle(), 0, 0, w, h, screen, 0, 0, SRCCOPY);
+            ReleaseDC(nullptr, screen);
+            lap(recorte ? &recorte[1] : nullptr);
+            bitmap.SaveToFile(recorteFile);
+            lap(recorte ? &recorte[2] : nullptr);
+        }
+        lap(recorte ? &recorte[3] : nullptr);
+
+        HDC screen = GetWindowDC(nullptr);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        HDC memory = CreateCompatibleDC(screen);
+        void* bits = nullptr;
+        HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ original = SelectObject(memory, dib);
+        lap(floor ? &floor[0] : nullptr);
+        BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+        GdiFlush();
+        lap(floor ? &floor[1] : nullptr);
+        const DWORD image = DWORD(w) * 4 * DWORD(h);
+        uint8_t header[54] = {'B', 'M'};
+        HANDLE file = CreateFileA(floorFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD done = 0;
+        WriteFile(file, header, sizeof header, &done, nullptr);
+        WriteFile(file, bits, image, &done, nullptr);
+        CloseHandle(file);
+        lap(floor ? &floor[2] : nullptr);
+        SelectObject(memory, original);
+        DeleteObject(dib);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        lap(floor ? &floor[3] : nullptr);
+    }
+    const char* names[] = {"bitmap", "blit", "file", "free"};
+    for (int who = 0; who < 2; ++who)
+        for (int k = 0; k < 4; ++k)
+            std::printf("phase %s %s %.3f\n", who == 0 ? "recorte" : "floor", names[k], sums[who][k] / runs);
+    return 0;
+}
+
+int Memory(const std::string& who, const std::string& dir) {
+    const bool recorte = who == "recorte";
+    if (!recorte && who != "floor") return 2;
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    const std::string file = dir + "\\" + who + "-memory.bmp";
+    // A tiny capture first, so that what the first use of the screen costs once is not counted.
+    if (recorte) {
+        CaptureLeft = CaptureTop = 0;
+        CaptureWidth = CaptureHeight = 16;
+        CaptureFileName = file;
+        Form1->BMP_Copy(Form1);
+    } else {
+        FloorCapture(16, 16, file.c_str());
+    }
+    Handshake("ready");  // the driver resets the peak of resident memory
+    const bool ok = recorte ? RecorteCapture(file) : FloorCapture(w, h, file.c_str());
+    Handshake(ok ? "done" : "failed");  // the driver reads the peak
+    return ok ? 0 : 3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: capture_bench time|phases RUNS DIR | capture_bench memory recorte|floor DIR\n");
+        return 2;
+    }
+    bench::StartProgram();
+    const std::string mode = argv[1];
+    if (mode == "time") return Time(std::atoi(argv[2]), argv[3]);
+    if (mode == "memory") return Memory(argv[2], argv[3]);
+    if (mode == "phases") return Phases(std::atoi(argv[2]), argv[3]);
+    return 2;
+}

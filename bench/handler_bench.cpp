@@ -1,0 +1,280 @@
+// The selector's handlers in-process. The corner drag: the move handler (the frame window's
+// placement and its ring shape) over many mouse moves, beside its floor, one SetWindowPos and
+// one ring region per move on a plain window. The timer tick: the cursor sampler, beside the
+// one call it cannot do without (GetCursorPos).
+//
+//   handler_bench drag RUNS MOVES   one line per run and side:
+//                                   "drag recorte|floor <handler us/move> <messages us/move>"
+//   handler_bench breakdown MOVES   where a move's time goes: each step of the handler on its
+//                                   own ("step <name> <us/move>"), and each call of the floor at
+//                                   a small and a large size ("part <name> <w>x<h> <us/call>")
+//   handler_bench tick RUNS TICKS   "tick recorte|floor <us/tick>", the cursor kept still
+//   handler_bench startup           the program's start-up steps timed in a fresh process, as its
+//                                   entry runs them: "start <step> <ms>"
+//   handler_bench hide RUNS         the whole-screen command's first step, the selector's style
+//                                   made normal (its window re-created) and the window hidden:
+//                                   "hide recorte|floor <ms>", the floor being ShowWindow(SW_HIDE)
+// The handler's time is the call itself; the messages it leaves (paints) are dispatched after
+// each move and timed apart.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "BenchSupport.h"
+#include "app/logo_form.h"
+#include "frame/Cuadro.h"
+#include "selector/selector_form.h"
+
+namespace {
+
+constexpr int kRing = 2;
+
+// The cursor sample of move i of a drag down and to the right of the anchor, a few pixels at a
+// time, so that every move changes the frame's size.
+POINT PathPoint(int anchorX, int anchorY, int i) {
+    const int phase = i % 1200, leg = phase < 600 ? phase : 1200 - phase;
+    return POINT{anchorX + 10 + 2 * leg, anchorY + 10 + leg};
+}
+
+LRESULT CALLBACK FloorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        FillRect(dc, &ps.rcPaint, GetSysColorBrush(COLOR_BTNFACE));
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+HWND FloorWindow() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = FloorProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"DragFloor";
+    RegisterClassW(&wc);
+    return CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+}
+
+// The floor of one move: the window placed and shown in one call, then its ring shape.
+void FloorMove(HWND window, int left, int top, int width, int height) {
+    SetWindowPos(window, HWND_TOP, left, top, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    HRGN ring = CreateRectRgn(0, 0, width, height);
+    HRGN inner = CreateRectRgn(kRing, kRing, width - kRing, height - kRing);
+    CombineRgn(ring, ring, inner, RGN_DIFF);
+    DeleteObject(inner);
+    SetWindowRgn(window, ring, TRUE);
+}
+
+struct Result {
+    double handlerUs, messagesUs;
+};
+
+Result RecorteRun(int moves) {
+    Form1->SetBounds(100, 100, 53, 53);
+    Form1->de_abMouseDown(Form1, vcl::TMouseButton::mbLeft, {}, 5, 5);  // anchor (153, 153)
+    double handler = 0, messages = 0;
+    for (int i = 0; i < moves; ++i) {
+        const POINT p = PathPoint(Form1->AnchorX, Form1->AnchorY, i);
+        Form1->CursorPos = vcl::TPoint{p.x, p.y};
+        const double t0 = bench::NowMs();
+        Form1->de_abMouseMove(Form1->de_ab, {}, 0, 0);
+        const double t1 = bench::NowMs();
+        bench::DrainMessages();
+        handler += t1 - t0;
+        messages += bench::NowMs() - t1;
+    }
+    // The end of the drag without its capture.
+    Form3->Close();
+    CornerDragActive = false;
+    bench::Pump(50);
+    return {handler * 1000 / moves, messages * 1000 / moves};
+}
+
+Result FloorRun(HWND window, int moves) {
+    const int anchorX = 153, anchorY = 153;
+    double handler = 0, messages = 0;
+    for (int i = 0; i < moves; ++i) {
+        const POINT p = PathPoint(anchorX, anchorY, i);
+        const double t0 = bench::NowMs();
+        FloorMove(window, anchorX - 1, anchorY - 2, p.x - anchorX + 2, p.y - anchorY + 2);
+        const double t1 = bench::NowMs();
+        bench::DrainMessages();
+        handler += t1 - t0;
+        messages += bench::NowMs() - t1;
+    }
+    ShowWindow(window, SW_HIDE);
+    bench::Pump(50);
+    return {handler * 1000 / moves, messages * 1000 / moves};
+}
+
+// Times fn(i) over `count` calls, in microseconds per call, dispatching messages after each.
+template <class Fn>
+double PerCallUs(int count, Fn fn) {
+    double total = 0;
+    for (int i = 0; i < count; ++i) {
+        const double t0 = bench::NowMs();
+        fn(i);
+        total += bench::NowMs() - t0;
+        bench::DrainMessages();
+    }
+    return total * 1000 / count;
+}
+
+int Breakdown(HWND floor, int moves) {
+    // The handler's steps one by one, on the same path: top, height, left, width, then show.
+    Form1->SetBounds(100, 100, 53, 53);
+    Form1->de_abMouseDown(Form1, vcl::TMouseButton::mbLeft, {}, 5, 5);
+    const int ax = Form1->AnchorX, ay = Form1->AnchorY;
+    double steps[5] = {};
+    for (int i = 0; i < moves; ++i) {
+        const POINT p = PathPoint(ax, ay, i);
+        double t = bench::NowMs();
+        double* at = steps;
+        auto lap = [&] {
+            const double now = bench::NowMs();
+            *at++ += now - t;
+            t = now;
+        };
+        Form3->SetTop(ay - 2), lap();
+        Form3->SetHeight(p.y - ay + 2), lap();
+        Form3->SetLeft(ax - 1), lap();
+        Form3->SetWidth(p.x - ax + 2), lap();
+        Form3->Show(), lap();
+        bench::DrainMessages();
+    }
+    Form3->Close();
+    CornerDragActive = false;
+    const char* names[] = {"SetTop", "SetHeight", "SetLeft", "SetWidth", "Show"};
+    for (int k = 0; k < 5; ++k) std::printf("step %s %.1f\n", names[k], steps[k] * 1000 / moves);
+
+    // The floor's calls on their own, for a small and a large frame.
+    const SIZE sizes[] = {{120, 80}, {1200, 600}};
+    for (const SIZE& z : sizes) {
+        const int w = int(z.cx), h = int(z.cy);
+        SetWindowPos(floor, HWND_TOP, 150, 150, w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        bench::Pump(50);
+        const double move = PerCallUs(moves, [&](int i) {
+            SetWindowPos(floor, nullptr, 150 + i % 2, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        });
+        const double resize = PerCallUs(moves, [&](int i) {
+            SetWindowPos(floor, nullptr, 0, 0, w + i % 2, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        });
+        const double region = PerCallUs(moves, [&](int i) {
+            const int rw = w + i % 2;
+            HRGN ring = CreateRectRgn(0, 0, rw, h);
+            HRGN inner = CreateRectRgn(kRing, kRing, rw - kRing, h - kRing);
+            CombineRgn(ring, ring, inner, RGN_DIFF);
+            DeleteObject(inner);
+            SetWindowRgn(floor, ring, TRUE);
+        });
+        const double paint = PerCallUs(moves, [&](int) {
+            InvalidateRect(floor, nullptr, FALSE);
+            UpdateWindow(floor);
+        });
+        std::printf("part SetWindowPos-move %dx%d %.1f\npart SetWindowPos-size %dx%d %.1f\n"
+                    "part SetWindowRgn-ring %dx%d %.1f\npart UpdateWindow %dx%d %.1f\n",
+                    w, h, move, w, h, resize, w, h, region, w, h, paint);
+    }
+    ShowWindow(floor, SW_HIDE);
+    return 0;
+}
+
+// The tick handler with the cursor still (the readout's text and colour do not change), beside
+// GetCursorPos alone.
+int Ticks(int runs, int ticks) {
+    for (int i = 0; i < runs; ++i) {
+        const double recorte = PerCallUs(ticks, [](int) { Form1->Timer1Timer(Form1->Timer1); });
+        const double floor = PerCallUs(ticks, [](int) {
+            POINT p;
+            GetCursorPos(&p);
+        });
+        std::printf("tick recorte %.2f\ntick floor %.2f\n", recorte, floor);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// The whole-screen command's steps before its pause, beside hiding the window alone; the selector
+// is brought back as the command does afterwards (untimed).
+int Hides(int runs) {
+    for (int i = 0; i < runs; ++i) {
+        double t0 = bench::NowMs();
+        Form1->SetFormStyle(vcl::TFormStyle::fsNormal);
+        Form1->Hide();
+        const double recorte = bench::NowMs() - t0;
+        Form1->Show();
+        Form1->SetFormStyle(vcl::TFormStyle::fsStayOnTop);
+        Form1->FormActivate(Form1);
+        bench::Pump(100);
+        t0 = bench::NowMs();
+        ShowWindow(Form1->Handle(), SW_HIDE);
+        const double floor = bench::NowMs() - t0;
+        ShowWindow(Form1->Handle(), SW_SHOW);
+        bench::Pump(100);
+        std::printf("hide recorte %.3f\nhide floor %.3f\n", recorte, floor);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// The entry's steps one by one, then the message loop until the selector has had its first
+// activation (53 x 53).
+int StartupSteps() {
+    double t = bench::NowMs();
+    auto lap = [&t](const char* step) {
+        const double now = bench::NowMs();
+        std::printf("start %s %.2f\n", step, now - t);
+        t = now;
+    };
+    vcl::Application->Initialize();
+    lap("Initialize");
+    vcl::Application->CreateForm(Form1);
+    lap("CreateForm(Form1)");
+    vcl::Application->CreateForm(Form3);
+    lap("CreateForm(Form3)");
+    vcl::Application->CreateForm(Form4);
+    lap("CreateForm(Form4)+splash");
+    Form1->Show();
+    lap("Form1->Show");
+    while (Form1->Width() != 53) {
+        MSG msg;
+        if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    lap("until-activated");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "startup" && argc == 2) return StartupSteps();
+    if (!((mode == "drag" || mode == "tick") && argc == 4) && !((mode == "breakdown" || mode == "hide") && argc == 3)) {
+        std::fprintf(stderr,
+                     "usage: handler_bench drag RUNS MOVES | breakdown MOVES | tick RUNS TICKS | hide RUNS | startup\n");
+        return 2;
+    }
+    bench::StartProgram();
+    if (mode == "tick") return Ticks(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (mode == "hide") return Hides(std::atoi(argv[2]));
+    HWND floor = FloorWindow();
+    if (mode == "breakdown") return Breakdown(floor, std::atoi(argv[2]));
+    const int runs = std::atoi(argv[2]), moves = std::atoi(argv[3]);
+    RecorteRun(200);  // warm-up
+    FloorRun(floor, 200);
+    for (int i = 0; i < runs; ++i) {
+        const Result r = RecorteRun(moves);
+        const Result f = FloorRun(floor, moves);
+        std::printf("drag recorte %.2f %.2f\ndrag floor %.2f %.2f\n", r.handlerUs, r.messagesUs, f.handlerUs,
+                    f.messagesUs);
+        std::fflush(stdout);
+    }
+    return 0;
+}

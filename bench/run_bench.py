@@ -1,0 +1,780 @@
+#!/usr/bin/env python3
+"""Recorte's benchmarks. Standard library only (the X side through ctypes and libX11/libXtst).
+
+  run_bench.py measure OUT.json      inside scripts/testenv.sh: every figure the display's size
+                                     calls for (the snapshot on any size; click to file, start-up,
+                                     idle and the corner drag on 1920 x 1080)
+  run_bench.py report IN.json...     the exe's size, then the table of every figure measured
+
+BENCH_ONLY (e.g. "startup drag") measures only some figures. Each timed figure is the median of RUNS runs (BENCH_RUNS, 20 unless set lower for a quick try:
+the table then says so), measured in the same run
+as its floor or peer, alternating between them. Programs are taken from BENCH_BUILD (the build
+folder holding recorte.exe and bench/).
+"""
+
+import ctypes
+import ctypes.util
+import json
+import os
+import platform
+import re
+import select
+import shutil
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+BUILD = os.environ.get("BENCH_BUILD", "")
+RUNS = max(1, int(os.environ.get("BENCH_RUNS", "20")))  # below 20 only for a quick try
+IDLE_SECONDS = float(os.environ.get("BENCH_IDLE_SECONDS", "30"))
+IDLE_PARALLEL = max(1, int(os.environ.get("BENCH_IDLE_PARALLEL", "4")))
+# 20 runs of 500 moves: 10,000 moves a side (a move costs milliseconds under Wine).
+DRAG_MOVES = int(os.environ.get("BENCH_DRAG_MOVES", "500"))
+SETTLE_MS = 5  # the pause the whole-screen command makes before its snapshot
+SELECTOR = (53, 53)
+
+
+def log(message):
+    print("bench: " + message, file=sys.stderr, flush=True)
+
+
+def exe(name):
+    path = os.path.join(BUILD, name)
+    if not os.path.isfile(path):
+        raise SystemExit("bench: missing %s (build the bench_programs target)" % path)
+    return path
+
+
+# --- X11 through ctypes -------------------------------------------------------------------------
+
+class _MapEvent(ctypes.Structure):  # MapNotify, UnmapNotify, DestroyNotify share the start
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong), ("window", ctypes.c_ulong)]
+
+
+class _GeometryEvent(ctypes.Structure):  # CreateNotify (parent, window) and ConfigureNotify
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("map", _MapEvent), ("geometry", _GeometryEvent),
+                ("pad", ctypes.c_long * 24)]
+
+
+class _XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("border_width", ctypes.c_int), ("depth", ctypes.c_int),
+                ("visual", ctypes.c_void_p), ("root", ctypes.c_ulong), ("c_class", ctypes.c_int),
+                ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+                ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+CREATE, DESTROY, UNMAP, MAP, CONFIGURE = 16, 17, 18, 19, 22
+SUBSTRUCTURE_NOTIFY = 1 << 19
+
+
+class Screen:
+    """The X display: the top-level windows as they come and go, seen through the root
+    window's substructure events and timed when they are read, and fake input (XTest)."""
+
+    def __init__(self):
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        x11.XPending.argtypes = [ctypes.c_void_p]
+        x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
+        x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                   ctypes.POINTER(ctypes.c_uint)]
+        x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                             ctypes.POINTER(_XWindowAttributes)]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                              ctypes.c_int, ctypes.c_ulong]
+        xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                              ctypes.c_ulong]
+        self._x11, self._xtst = x11, xtst
+        self._dpy = x11.XOpenDisplay(None)
+        if not self._dpy:
+            raise SystemExit("bench: cannot open the display %s" % os.environ.get("DISPLAY"))
+        self._root = x11.XDefaultRootWindow(self._dpy)
+        x11.XSelectInput(self._dpy, self._root, SUBSTRUCTURE_NOTIFY)
+        x11.XSync(self._dpy, 0)
+        self._fd = x11.XConnectionNumber(self._dpy)
+        self.windows = {}  # id -> [mapped, x, y, width, height]
+        self._read_tree()
+
+    def _read_tree(self):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        self._x11.XQueryTree(self._dpy, self._root, ctypes.byref(root), ctypes.byref(parent),
+                             ctypes.byref(children), ctypes.byref(count))
+        for i in range(count.value):
+            attrs = _XWindowAttributes()
+            if self._x11.XGetWindowAttributes(self._dpy, children[i], ctypes.byref(attrs)):
+                self.windows[children[i]] = [attrs.map_state == 2, attrs.x, attrs.y,
+                                             attrs.width, attrs.height]
+        if children:
+            self._x11.XFree(children)
+
+    def _take(self, event):
+        kind, wid = event.type, event.map.window
+        if kind == CREATE:
+            g = event.geometry  # for CreateNotify "event" is the parent
+            self.windows[g.window] = [False, g.x, g.y, g.width, g.height]
+        elif kind == DESTROY:
+            self.windows.pop(wid, None)
+        elif kind in (MAP, UNMAP):
+            self.windows.setdefault(wid, [False, 0, 0, 0, 0])[0] = kind == MAP
+        elif kind == CONFIGURE:
+            g = event.geometry
+            self.windows.setdefault(wid, [False, 0, 0, 0, 0])[1:] = [g.x, g.y, g.width, g.height]
+
+    def mapped(self, size):
+        """Ids of the mapped top-level windows of that size."""
+        return {w for w, (m, _, _, width, height) in self.windows.items()
+                if m and (width, height) == size}
+
+    def wait(self, predicate, timeout):
+        """Reads events until predicate() holds; returns the monotonic time at which the event
+        that made it hold was read (now, if it holds already), or None after timeout."""
+        deadline = time.monotonic() + timeout
+        event = _XEvent()
+        while True:
+            while self._x11.XPending(self._dpy):
+                self._x11.XNextEvent(self._dpy, ctypes.byref(event))
+                now = time.monotonic()
+                self._take(event)
+                if predicate():
+                    return now
+            if predicate():
+                return time.monotonic()
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return None
+            select.select([self._fd], [], [], min(left, 0.5))
+
+    def pump(self):
+        """Takes in whatever events have arrived."""
+        self.wait(lambda: False, 0)
+
+    def move(self, x, y):
+        self._xtst.XTestFakeMotionEvent(self._dpy, -1, x, y, 0)
+        self._x11.XSync(self._dpy, 0)
+
+    def button(self, press, number=1):
+        self._xtst.XTestFakeButtonEvent(self._dpy, number, 1 if press else 0, 0)
+        self._x11.XSync(self._dpy, 0)
+
+
+# --- Files and processes ------------------------------------------------------------------------
+
+class CloseWatch:
+    """Times the closing of files written in one folder (inotify's IN_CLOSE_WRITE)."""
+
+    IN_CLOSE_WRITE = 0x8
+
+    def __init__(self, folder):
+        libc = ctypes.CDLL(None, use_errno=True)
+        self._fd = libc.inotify_init1(0o4000 | 0o2000000)  # non-blocking, close-on-exec
+        if self._fd < 0 or libc.inotify_add_watch(self._fd, os.fsencode(folder),
+                                                  self.IN_CLOSE_WRITE) < 0:
+            raise OSError(ctypes.get_errno(), "inotify")
+
+    def drain(self):
+        try:
+            while os.read(self._fd, 65536):
+                pass
+        except BlockingIOError:
+            pass
+
+    def wait(self, name, timeout):
+        """The monotonic time at which `name` was next closed after writing, or None."""
+        deadline = time.monotonic() + timeout
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self._fd], [], [], left)[0]:
+                return None
+            now = time.monotonic()
+            try:
+                data = os.read(self._fd, 65536)
+            except BlockingIOError:
+                continue
+            pos = 0
+            while pos + 16 <= len(data):
+                _, mask, _, length = struct.unpack_from("iIII", data, pos)
+                entry = data[pos + 16:pos + 16 + length].split(b"\0", 1)[0].decode()
+                pos += 16 + length
+                if entry == name and mask & self.IN_CLOSE_WRITE:
+                    return now
+
+
+def start(path, cwd, args=()):
+    return subprocess.Popen(["wine", path] + list(args), cwd=cwd, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def stop(process):
+    if process.poll() is None:
+        process.kill()
+    process.wait()
+
+
+def cpu_ms(pid):
+    """CPU time of every thread of the process so far, in ms (the scheduler's nanoseconds)."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total / 1e6
+
+
+def wine_output(args, cwd=None):
+    """Runs a console Windows program to its end; its standard output."""
+    result = subprocess.run(["wine"] + args, cwd=cwd, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=3600)
+    if result.returncode != 0:
+        raise SystemExit("bench: %s failed (%d): %s" % (
+            os.path.basename(args[0]), result.returncode, result.stderr.decode(errors="replace")[-800:]))
+    return result.stdout.decode()
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def summary(values):
+    return {"median": statistics.median(values), "min": min(values), "max": max(values),
+            "n": len(values)}
+
+
+# --- The figures --------------------------------------------------------------------------------
+
+def measure_snapshot(work, size):
+    """Capture request to file closed, and the peak memory of one capture."""
+    folder = windows_path(work)
+    times = {"recorte": [], "floor": []}
+    sizes = set()
+    # A capture takes tens of milliseconds: three times the runs, for a steadier median.
+    for line in wine_output([exe("bench/capture_bench.exe"), "time", str(3 * RUNS), folder]).splitlines():
+        fields = line.split()
+        if fields[:1] == ["time"]:
+            times[fields[1]].append(float(fields[2]))
+            sizes.add(int(fields[3]))
+    if len(sizes) != 1:
+        raise SystemExit("bench: Recorte's file and the floor's differ in size: %s" % sizes)
+    memory = {"recorte": [], "floor": []}
+    for i in range(RUNS):
+        for who in (("recorte", "floor") if i % 2 == 0 else ("floor", "recorte")):
+            memory[who].append(capture_peak_mb(who, folder))
+    file_bytes = next(iter(sizes))
+    phases = {}
+    for line in wine_output([exe("bench/capture_bench.exe"), "phases", str(RUNS), folder]).splitlines():
+        fields = line.split()
+        if fields[:1] == ["phase"]:
+            phases.setdefault(fields[1], {})[fields[2]] = float(fields[3])
+    return {"screen": size, "file_bytes": file_bytes,
+            "time_ms": {k: summary(v) for k, v in times.items()},
+            "peak_mb": {k: summary(v) for k, v in memory.items()}, "phases_ms": phases,
+            "bitmap_mb": (file_bytes - 54) / 2 ** 20}
+
+
+def status_kb(pid, field):
+    with open("/proc/%d/status" % pid) as f:
+        return int(re.search(field + r":\s+(\d+)", f.read()).group(1))
+
+
+def capture_peak_mb(who, folder):
+    """The rise of resident memory over one capture in a fresh process: the kernel's high-water
+    mark is reset just before it and read just after it."""
+    process = subprocess.Popen(["wine", exe("bench/capture_bench.exe"), "memory", who, folder],
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL)
+    try:
+        if process.stdout.readline().strip() != b"ready":
+            raise SystemExit("bench: capture_bench memory did not start")
+        with open("/proc/%d/clear_refs" % process.pid, "w") as f:
+            f.write("5")
+        before = status_kb(process.pid, "VmRSS")
+        process.stdin.write(b"go\n")
+        process.stdin.flush()
+        if process.stdout.readline().strip() != b"done":
+            raise SystemExit("bench: capture_bench memory failed")
+        peak = status_kb(process.pid, "VmHWM")
+        process.stdin.write(b"end\n")
+        process.stdin.flush()
+    finally:
+        process.stdin.close()
+        process.wait(30)
+    return (peak - before) / 1024
+
+
+def measure_click_to_file(screen, work, size):
+    """A real click on the screen icon until BMP_tmp.bmp is closed, beside xwd -root and scrot
+    writing a BMP, alternately."""
+    run_dir = os.path.join(work, "click")
+    os.makedirs(run_dir)
+    width, height = size
+    expected = 54 + width * 4 * height
+    watch = CloseWatch(run_dir)
+    screen.move(5, 5)
+    program = start(exe("recorte.exe"), run_dir)
+    try:
+        if screen.wait(lambda: screen.mapped(SELECTOR), 30) is None:
+            raise SystemExit("bench: the selector did not appear")
+        time.sleep(1.5)  # the splash goes, the first activation is over
+        screen.pump()
+        selector = next(iter(screen.mapped(SELECTOR)))
+        _, sx, sy, _, _ = screen.windows[selector]
+        recorder_log = os.environ.get("RECORDER_LOG", "")
+
+        def recorder_count():
+            try:
+                with open(recorder_log, "rb") as f:
+                    return f.read().count(b"\n")
+            except OSError:
+                return 0
+
+        def recorte():
+            snapshot = os.path.join(run_dir, "BMP_tmp.bmp")
+            if os.path.exists(snapshot):
+                os.remove(snapshot)
+            started = recorder_count()
+            screen.move(sx + 20, sy + 20)  # on the icon, off the close button
+            time.sleep(0.05)
+            screen.button(True)
+            time.sleep(0.05)
+            watch.drain()
+            t0 = time.monotonic()
+            screen.button(False)
+            t1 = watch.wait("BMP_tmp.bmp", 20)
+            if t1 is None or os.path.getsize(snapshot) != expected:
+                raise SystemExit("bench: no complete BMP_tmp.bmp after the click")
+            # Back to rest before anything else is timed: the selector shown again, Paint's
+            # stand-in started and gone, the cursor off the selector.
+            screen.move(5, 5)
+            deadline = time.monotonic() + 10
+            while recorder_count() <= started and time.monotonic() < deadline:
+                time.sleep(0.02)
+            screen.wait(lambda: selector in screen.mapped(SELECTOR) or screen.mapped(SELECTOR), 10)
+            time.sleep(0.4)
+            return (t1 - t0) * 1000 - SETTLE_MS
+
+        def whole_process(args):
+            t0 = time.monotonic()
+            subprocess.run(args, check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+            ms = (time.monotonic() - t0) * 1000
+            time.sleep(0.2)
+            return ms
+
+        peers = {
+            "recorte": recorte,
+            "xwd": lambda: whole_process(["xwd", "-root", "-silent", "-out",
+                                          os.path.join(run_dir, "root.xwd")]),
+            "scrot": lambda: whole_process(["scrot", "-o", "-z", os.path.join(run_dir, "root.bmp")]),
+        }
+        order = list(peers)
+        for name in order:  # warm-up
+            peers[name]()
+        results = {name: [] for name in order}
+        for i in range(RUNS):
+            for name in order[i % 3:] + order[:i % 3]:
+                results[name].append(peers[name]())
+        with open(os.path.join(run_dir, "root.bmp"), "rb") as f:
+            header = f.read(30)
+        scrot_format = "%dx%d, %d bits" % struct.unpack_from("<iixxH", header, 18)
+    finally:
+        stop(program)
+    return {"ms": {k: summary(v) for k, v in results.items()}, "scrot_bmp": scrot_format}
+
+
+def measure_startup(screen, work):
+    """Process start to the selector (or the trivial program's window) mapped at 53 x 53."""
+    run_dir = os.path.join(work, "startup")
+    os.makedirs(run_dir)
+    programs = {"recorte": (exe("recorte.exe"), ()),
+                "trivial_window": (exe("bench/trivial_window.exe"), ()),
+                "trivial_window_shell32": (exe("bench/trivial_window_shell32.exe"), ()),
+                "trivial_window_splash": (exe("bench/trivial_window.exe"), ("splash",))}
+    screen.move(5, 5)
+
+    # Recorte's windows on the way: the splash, the selector at its design size, then 53 x 53.
+    milestones = {(369, 73): [], (115, 55): []}
+
+    def once(program, record=False):
+        path, args = program
+        screen.pump()
+        before = screen.mapped(SELECTOR)
+        earlier = {size: screen.mapped(size) for size in milestones}
+        seen = {}
+
+        def up():
+            for size in milestones:
+                if size not in seen and screen.mapped(size) - earlier[size]:
+                    seen[size] = time.monotonic()
+            return screen.mapped(SELECTOR) - before
+
+        t0 = time.monotonic()
+        process = start(path, run_dir, args)
+        t1 = screen.wait(up, 30)
+        if record:
+            for size, at in seen.items():
+                milestones[size].append((at - t0) * 1000)
+        stop(process)
+        screen.wait(lambda: not (screen.mapped(SELECTOR) - before), 10)
+        time.sleep(0.3)
+        if t1 is None:
+            raise SystemExit("bench: no window from %s" % path)
+        return (t1 - t0) * 1000
+
+    for program in programs.values():  # warm-up: the file cache, the server's first clients
+        once(program)
+        once(program)
+    results = {name: [] for name in programs}
+    for i in range(RUNS):
+        names = list(programs)
+        for name in names[i % len(names):] + names[:i % len(names)]:
+            results[name].append(once(programs[name], record=name == "recorte"))
+    steps = {}
+    for _ in range(RUNS):
+        for line in wine_output([exe("bench/handler_bench.exe"), "startup"], cwd=run_dir).splitlines():
+            fields = line.split()
+            if fields[:1] == ["start"]:
+                steps.setdefault(fields[1], []).append(float(fields[2]))
+    found = {k: summary(v) for k, v in results.items()}
+    found["recorte_steps"] = {k: summary(v) for k, v in steps.items()}
+    found["recorte_windows"] = {"%dx%d" % size: summary(v) for size, v in milestones.items() if v}
+    return found
+
+
+def measure_idle(screen, work):
+    """CPU time over IDLE_SECONDS of a Recorte waiting, beside the trivial timer program and the
+    same reading the cursor on every tick; groups of the three run side by side, so that they
+    see the same machine."""
+    run_dir = os.path.join(work, "idle")
+    os.makedirs(run_dir)
+    screen.move(5, 5)
+    programs = (("recorte", exe("recorte.exe"), ()),
+                ("trivial_timer", exe("bench/trivial_timer.exe"), ()),
+                ("trivial_timer_cursor", exe("bench/trivial_timer.exe"), ("cursor",)))
+    results = {name: [] for name, _, _ in programs}
+    servers = []
+    while len(results["recorte"]) < RUNS:
+        pairs = min(IDLE_PARALLEL, RUNS - len(results["recorte"]))
+        processes = []
+        for _ in range(pairs):
+            for name, path, args in programs:
+                cwd = tempfile.mkdtemp(dir=run_dir)
+                processes.append((name, start(path, cwd, args)))
+        if screen.wait(lambda: len(screen.mapped(SELECTOR)) >= len(processes), 60) is None:
+            raise SystemExit("bench: the idle programs' windows did not all appear")
+        time.sleep(3)  # past the start-up, the splash, the first activation
+        server = wineserver_pid()
+        before = [cpu_ms(p.pid) for _, p in processes]
+        server_before = cpu_ms(server) if server else 0
+        time.sleep(IDLE_SECONDS)
+        after = [cpu_ms(p.pid) for _, p in processes]
+        if server:
+            servers.append((cpu_ms(server) - server_before) / len(processes))
+        for (name, process), b, a in zip(processes, before, after):
+            if process.poll() is not None:
+                raise SystemExit("bench: %s ended while idle" % name)
+            results[name].append(a - b)
+        for _, process in processes:
+            stop(process)
+        screen.wait(lambda: not screen.mapped(SELECTOR), 20)
+        time.sleep(0.5)
+    return {"seconds": IDLE_SECONDS, "parallel": IDLE_PARALLEL,
+            "cpu_ms": {k: summary(v) for k, v in results.items()},
+            "wineserver_ms_per_program": statistics.median(servers) if servers else None}
+
+
+def wineserver_pid():
+    prefix = os.environ.get("WINEPREFIX", "")
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % entry, "rb") as f:
+                if b"wineserver" not in f.read().split(b"\0")[0]:
+                    continue
+            with open("/proc/%s/environ" % entry, "rb") as f:
+                if ("WINEPREFIX=" + prefix).encode() in f.read().split(b"\0"):
+                    return int(entry)
+        except OSError:
+            continue
+    return None
+
+
+def measure_handlers(work):
+    """The corner drag's move handler and the timer's tick, in-process."""
+    out = wine_output([exe("bench/handler_bench.exe"), "drag", str(RUNS), str(DRAG_MOVES)], cwd=work)
+    handler, messages = {"recorte": [], "floor": []}, {"recorte": [], "floor": []}
+    for line in out.splitlines():
+        fields = line.split()
+        if fields[:1] == ["drag"]:
+            handler[fields[1]].append(float(fields[2]) / 1000)
+            messages[fields[1]].append(float(fields[3]) / 1000)
+    breakdown = []
+    for line in wine_output([exe("bench/handler_bench.exe"), "breakdown", "200"], cwd=work).splitlines():
+        fields = line.split()
+        if fields[:1] in (["step"], ["part"]):
+            breakdown.append(" ".join(fields[1:]) + " us")
+    ticks = {"recorte": [], "floor": []}
+    for line in wine_output([exe("bench/handler_bench.exe"), "tick", str(RUNS), "1000"], cwd=work).splitlines():
+        fields = line.split()
+        if fields[:1] == ["tick"]:
+            ticks[fields[1]].append(float(fields[2]))
+    hides = {"recorte": [], "floor": []}
+    for line in wine_output([exe("bench/handler_bench.exe"), "hide", str(RUNS)], cwd=work).splitlines():
+        fields = line.split()
+        if fields[:1] == ["hide"]:
+            hides[fields[1]].append(float(fields[2]))
+    return {"moves": DRAG_MOVES, "handler_ms": {k: summary(v) for k, v in handler.items()},
+            "hide_ms": {k: summary(v) for k, v in hides.items()},
+            "messages_ms": {k: summary(v) for k, v in messages.items()}, "breakdown": breakdown,
+            "tick_us": {k: summary(v) for k, v in ticks.items()}}
+
+
+def measure(out_path):
+    for name in ("DISPLAY", "WINEPREFIX"):
+        if not os.environ.get(name):
+            raise SystemExit("bench: run inside scripts/testenv.sh (no %s)" % name)
+    screen = Screen()
+    geometry = subprocess.run(["xdpyinfo"], stdout=subprocess.PIPE, check=True).stdout.decode()
+    size = tuple(int(v) for v in re.search(r"dimensions:\s+(\d+)x(\d+)", geometry).groups())
+    work = tempfile.mkdtemp(prefix="bench-", dir=os.environ.get("RECORTE_TEST_DIR"))
+    results = {"screen": "%dx%d" % size, "runs": RUNS}
+    try:
+        wanted = set(os.environ.get("BENCH_ONLY", "snapshot click startup drag idle").split())
+        if "snapshot" in wanted:
+            log("%dx%d: snapshot" % size)
+            results["snapshot"] = measure_snapshot(work, size)
+        if size == (1920, 1080):
+            if "click" in wanted:
+                log("click to file, against xwd and scrot")
+                results["click"] = measure_click_to_file(screen, work, size)
+            if "startup" in wanted:
+                log("start-up")
+                results["startup"] = measure_startup(screen, work)
+            if "drag" in wanted:
+                log("corner drag, %d moves a run" % DRAG_MOVES)
+                results["drag"] = measure_handlers(work)
+            if "idle" in wanted:
+                log("idle, %g s a run" % IDLE_SECONDS)
+                results["idle"] = measure_idle(screen, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    with open(out_path, "w") as f:
+        json.dump(results, f, indent=1)
+
+
+# --- The report ---------------------------------------------------------------------------------
+
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "winmm.dll",
+               "comctl32.dll", "advapi32.dll", "msvcrt.dll", "ntdll.dll"}
+
+
+def imports(path):
+    out = subprocess.run(["i686-w64-mingw32-objdump", "-p", path], stdout=subprocess.PIPE,
+                         check=True).stdout.decode()
+    return sorted({m.lower() for m in re.findall(r"DLL Name: (\S+)", out)})
+
+
+def map_contributors(map_path, top=12):
+    """The largest contributors to the linked image, from a GNU ld map: (bytes, file)."""
+    sizes = {}
+    in_map, pending = False, None
+    row = re.compile(r"^\s+(?:(\S+)\s+)?0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S.*)$")
+    with open(map_path, errors="replace") as f:
+        for line in f:
+            if line.startswith("Linker script and memory map"):
+                in_map = True
+                continue
+            if not in_map:
+                continue
+            m = row.match(line)
+            if m is None:
+                stripped = line.strip()
+                pending = stripped if line.startswith(" .") and " " not in stripped else None
+                continue
+            section = m.group(1) or pending
+            pending = None
+            size, owner = int(m.group(3), 16), m.group(4).strip()
+            if not section or not section.startswith(".") or size == 0:
+                continue
+            if section.startswith((".debug", ".stab", ".comment")) or owner.startswith("*"):
+                continue
+            owner = re.sub(r"^.*/", "", owner)
+            if owner == "dll stuff":  # the linker's own name for the import tables
+                owner = "(import tables)"
+            archive = re.match(r"(lib[^(]+\.a)\(", owner)
+            key = archive.group(1) if archive and not owner.startswith(("libvcl", "librecorte")) else owner
+            sizes[key] = sizes.get(key, 0) + size
+    return sorted(((v, k) for k, v in sizes.items()), reverse=True)[:top]
+
+
+def status(ok):
+    return "ok" if ok else "OVER"
+
+
+def report(paths):
+    build = BUILD
+    exe_path = os.path.join(build, "recorte.exe")
+    trivial = os.path.join(build, "bench", "trivial_window.exe")
+    exe_kb = os.path.getsize(exe_path) / 1024
+    dlls = imports(exe_path)
+    foreign = [d for d in dlls if d not in SYSTEM_DLLS]
+    rows = []
+    results = []
+    for path in paths:
+        with open(path) as f:
+            results.append(json.load(f))
+    runs = min([r["runs"] for r in results] or [RUNS])
+
+    def ratio_row(figure, mine, other, limit, unit, fmt="%.1f"):
+        ratio = mine / other if other else float("inf")
+        rows.append((figure, (fmt % mine) + unit, (fmt % other) + unit, "%.2f" % ratio, "<= %.2f x  %s" % (limit, status(ratio <= limit))))
+
+    for r in results:
+        s = r.get("snapshot")
+        if s:
+            t = s["time_ms"]
+            ratio_row("Snapshot %s, request to file closed (floor: one BitBlt + write)" % r["screen"],
+                      t["recorte"]["median"], t["floor"]["median"], 1.15, " ms")
+            m = s["peak_mb"]
+            limit = s["bitmap_mb"] + 4
+            mine = m["recorte"]["median"]
+            rows.append(("Snapshot %s, peak memory rise (bitmap %.1f MB)" % (r["screen"], s["bitmap_mb"]),
+                         "%.1f MB" % mine, "%.1f MB" % m["floor"]["median"],
+                         "%.2f" % (mine / m["floor"]["median"]) if m["floor"]["median"] else "-",
+                         "<= %.1f MB  %s" % (limit, status(mine <= limit))))
+    for r in results:
+        c = r.get("click")
+        if c:
+            ms = c["ms"]
+            ratio_row("Click to file %s, less the 5 ms pause (peer: xwd -root)" % r["screen"],
+                      ms["recorte"]["median"], ms["xwd"]["median"], 0.6, " ms")
+            ratio_row("Click to file %s, less the 5 ms pause (peer: scrot, BMP)" % r["screen"],
+                      ms["recorte"]["median"], ms["scrot"]["median"], 0.7, " ms")
+        st = r.get("startup")
+        if st:
+            ratio_row("Start-up to the selector on screen (trivial one-window program)",
+                      st["recorte"]["median"], st["trivial_window"]["median"], 1.2, " ms")
+        idle = r.get("idle")
+        if idle:
+            cpu = idle["cpu_ms"]
+            ratio_row("Idle CPU over %g s, 10 ms timer (trivial program, same timer)" % idle["seconds"],
+                      cpu["recorte"]["median"], cpu["trivial_timer"]["median"], 1.5, " ms")
+        d = r.get("drag")
+        if d:
+            mine = d["handler_ms"]["recorte"]["median"]
+            floor = d["handler_ms"]["floor"]["median"]
+            rows.append(("Corner drag, move handler per move (floor: 1 SetWindowPos + ring)",
+                         "%.3f ms" % mine, "%.3f ms" % floor, "%.2f" % (mine / floor),
+                         "<= 0.200 ms  %s" % status(mine <= 0.2)))
+    trivial_kb = os.path.getsize(trivial) / 1024 if os.path.exists(trivial) else 0
+    rows.append(("Exe, stripped, static; imports %s" % " ".join(dlls), "%.1f KB" % exe_kb,
+                 "%.1f KB" % trivial_kb, "%.2f" % (exe_kb / trivial_kb) if trivial_kb else "-",
+                 "<= 300 KB, system DLLs only  %s" % status(exe_kb <= 300 and not foreign)))
+
+    cpu_model = ""
+    try:
+        with open("/proc/cpuinfo") as f:
+            cpu_model = re.search(r"model name\s*:\s*(.*)", f.read()).group(1)
+    except (OSError, AttributeError):
+        pass
+    wine = subprocess.run(["wine", "--version"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL
+                          ).stdout.decode().strip()
+    if runs < 20:
+        print("NOT A MEASUREMENT: only %d runs a figure (BENCH_RUNS); the figures need 20." % runs)
+    print("Recorte benchmarks: %d cores (%s), %s, %s; medians of %d runs each" % (
+        os.cpu_count(), cpu_model or platform.machine(), platform.platform(terse=True), wine, runs))
+    header = ("Figure", "Recorte", "Floor or peer", "Ratio", "Target")
+    widths = [max(len(str(row[i])) for row in rows + [header]) for i in range(5)]
+    line = "| " + " | ".join("%-*s" % (widths[i], header[i]) for i in range(5)) + " |"
+    print(line)
+    print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+    for row in rows:
+        print("| " + " | ".join("%-*s" % (widths[i], row[i]) for i in range(5)) + " |")
+
+    for r in results:
+        if "idle" in r and r["idle"].get("wineserver_ms_per_program") is not None:
+            print("\nIdle: wineserver spent %.0f ms per program over the same %g s (%d pairs side by side)." % (
+                r["idle"]["wineserver_ms_per_program"], r["idle"]["seconds"], r["idle"]["parallel"]))
+        if "startup" in r and "trivial_window_shell32" in r["startup"]:
+            print("Start-up: the trivial window program importing shell32.dll as Recorte does: %.1f ms." % (
+                r["startup"]["trivial_window_shell32"]["median"]))
+            if "trivial_window_splash" in r["startup"]:
+                print("Start-up: the trivial program showing a 369 x 73 window first, as Recorte shows "
+                      "its logo: %.1f ms." % r["startup"]["trivial_window_splash"]["median"])
+            windows = r["startup"].get("recorte_windows", {})
+            if windows:
+                print("Start-up: Recorte's windows mapped after " + ", ".join(
+                    "%s at %.1f ms" % (size, w["median"]) for size, w in windows.items()) +
+                    " (the splash, the selector before its first activation).")
+            steps = r["startup"].get("recorte_steps", {})
+            if steps:
+                print("Start-up in-process (handler_bench startup): " + ", ".join(
+                    "%s %.1f ms" % (k, v["median"]) for k, v in steps.items()) + ".")
+        if "idle" in r and "trivial_timer_cursor" in r["idle"]["cpu_ms"]:
+            print("Idle: the trivial timer program reading the cursor on every tick: %.0f ms." % (
+                r["idle"]["cpu_ms"]["trivial_timer_cursor"]["median"]))
+        if "drag" in r:
+            m = r["drag"]["messages_ms"]
+            print("Drag: the messages each move leaves (paints) cost %.3f ms more (floor %.3f ms)." % (
+                m["recorte"]["median"], m["floor"]["median"]))
+            print("Drag, where a move's time goes: " + "; ".join(r["drag"]["breakdown"]))
+            t = r["drag"]["tick_us"]
+            h = r["drag"]["hide_ms"]
+            print("Whole-screen command before its pause (style made normal, window re-created, hidden): "
+                  "%.1f ms (ShowWindow SW_HIDE alone %.1f ms)." % (h["recorte"]["median"], h["floor"]["median"]))
+            print("Timer tick in-process, cursor still: %.1f us (GetCursorPos alone %.1f us)." % (
+                t["recorte"]["median"], t["floor"]["median"]))
+        if "snapshot" in r and r["snapshot"].get("phases_ms"):
+            print("Snapshot %s phases (ms, mean of %d): %s" % (r["screen"], r["runs"], "; ".join(
+                "%s: %s" % (who, ", ".join("%s %.1f" % kv for kv in p.items()))
+                for who, p in r["snapshot"]["phases_ms"].items())))
+        if "click" in r:
+            print("Click to file: scrot wrote a BMP of %s." % r["click"]["scrot_bmp"])
+    map_path = os.path.join(build, "bench", "recorte.map")
+    if os.path.exists(map_path):
+        print("\nLargest parts of the exe (link map, bytes in the image):")
+        for size, owner in map_contributors(map_path):
+            print("  %8d  %s" % (size, owner))
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[0] == "measure" and len(argv) == 2:
+        measure(argv[1])
+    elif len(argv) >= 2 and argv[0] == "report":
+        report(argv[1:])
+    else:
+        raise SystemExit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
