@@ -1,7 +1,7 @@
 # Recorte's commands. `make run` starts the program; `make test` runs every test. Both install
 # whatever is missing first.
 
-.PHONY: all deps build host run test bench fuzz screenshots dist clean
+.PHONY: all deps build host run test bench soak fuzz screenshots dist clean
 
 all: build
 
@@ -25,6 +25,12 @@ test: build host
 # Benchmarks on a private display under a warm wineserver: one table, medians beside floors.
 bench: deps
 	scripts/bench.sh
+
+# The long sessions: the whole in-process soak (70,000 frame moves, 2,000 activations, 500
+# captures), then the 10 ms timer for RECORTE_SOAK_SECONDS (600) with memory and GDI objects sampled.
+soak: build host
+	ROOTPATTERN=build/host/tests/tools/rootpattern scripts/testenv.sh sh -c \
+	  '"$$ROOTPATTERN" && wine build/win32/tests/win/soak_test.exe && wine build/win32/tests/win/timer_soak.exe'
 
 # The README's pictures, taken of the real program on the test display.
 screenshots: build host

@@ -9,6 +9,7 @@ default_packages=(
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686  # the Windows build
   wine wine32:i386                                                      # running it on Linux
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev                # the test display
+  openbox                                                               # a window manager for the tests
   g++ googletest libgtest-dev                                           # native tests
 )
 if [ $# -gt 0 ]; then packages=("$@"); else packages=("${default_packages[@]}"); fi

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
 
 #include <vector>
 
@@ -71,6 +70,17 @@ bool EditorLauncher::Open(const std::string& fileName) {
             return true;
         }
     }
-    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, fileName.c_str(), nullptr, nullptr, SW_SHOW));
+    // shell32 is loaded only now and only from the system directory: imported at start, it
+    // would pull in libraries (shcore and others) before the program could restrict where
+    // libraries come from.
+    using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+    char dir[MAX_PATH];
+    const UINT n = GetSystemDirectoryA(dir, MAX_PATH);
+    if (n == 0 || n + 12 >= MAX_PATH) return false;
+    HMODULE shell = LoadLibraryExA((std::string(dir, n) + "\\shell32.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    auto shellExecute = shell ? reinterpret_cast<ShellExecuteFn>(reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteA")))
+                              : nullptr;
+    if (!shellExecute) return false;
+    const auto result = reinterpret_cast<INT_PTR>(shellExecute(nullptr, nullptr, fileName.c_str(), nullptr, nullptr, SW_SHOW));
     return result > 32;
 }

@@ -90,7 +90,11 @@ void TForm::CreateHandle() {
     DWORD exStyle = isMain ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
     if (formStyle_ == TFormStyle::fsStayOnTop) exStyle |= WS_EX_TOPMOST;
     HWND owner = isMain ? nullptr : Application->Handle();
-    handle_ = CreateWindowExW(exStyle, kClassName, win32_text::Widen(caption_).c_str(), WS_POPUP | WS_CLIPCHILDREN,
+    // A form that never activates (a decoration) carries a system menu style, invisible on a
+    // borderless window, so that Wine hands it to a window manager like the others and the
+    // manager keeps it below always-on-top windows.
+    const DWORD style = WS_POPUP | WS_CLIPCHILDREN | (ActivateOnShow ? 0 : WS_SYSMENU);
+    handle_ = CreateWindowExW(exStyle, kClassName, win32_text::Widen(caption_).c_str(), style,
                               left_, top_, width_, height_, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!handle_) throw Exception("Cannot create the window of " + Name() + ": " + win32_text::ErrorText(GetLastError()));
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -171,8 +175,19 @@ void TForm::Show() {
         if (wasVisible) SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     } else if (!wasVisible) {
         // A decoration such as the rubber band, shown again on every mouse move: only its
-        // first showing costs anything.
-        SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        // first showing costs anything. It goes right below the main window, so that the
+        // always-on-top main window stays in front of it on every display server.
+        TForm* main = Application->MainForm();
+        const bool mainShown = main && main != this && main->visible_ && main->handle_;
+        SetWindowPos(h, mainShown ? main->handle_ : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        if (mainShown && main->formStyle_ == TFormStyle::fsStayOnTop) {
+            // Wine restacks only a window that moves to the very top: lift the main window
+            // again, out of the topmost band and back, so that the display shows it in front.
+            const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+            SetWindowPos(main->handle_, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+            SetWindowPos(main->handle_, HWND_TOPMOST, 0, 0, 0, 0, flags);
+        }
     }
     UpdateWindow(h);  // painted at once: a splash may be hidden again before the loop runs
 }

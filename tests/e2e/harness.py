@@ -112,8 +112,22 @@ _TITLE = re.compile(r'^0x[0-9a-fA-F]+ "(.*)": \(')
 
 
 def toplevel_windows():
-    """Every child of the root window (each Wine top-level window is one), in stacking order
-    from top to bottom."""
+    """Every child of the root window (each Wine top-level window is one, or under a window
+    manager the frame it puts around one), in stacking order from top to bottom."""
+    # A window destroyed while the X tools look at it makes them fail (BadWindow); then look again.
+    for attempt in range(5):
+        try:
+            return _list_toplevel_windows()
+        except subprocess.CalledProcessError:
+            if attempt == 4:
+                raise
+            time.sleep(0.02)
+
+
+_GEOMETRY = re.compile(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\+-?\d+\+-?\d+\s*$")
+
+
+def _list_toplevel_windows():
     visible = set(int(line, 0) for line in _run(
         ["xdotool", "search", "--all", "--onlyvisible", "--maxdepth", "1", "--name", ""]
     ).split() if line)
@@ -123,10 +137,11 @@ def toplevel_windows():
         if not line.startswith("0x"):
             continue
         # 0xc00001 "name": ("instance" "class")  50x40+100+200  +100+200
-        geometry = line.split()[-2]
-        size, _, position = geometry.partition("+")
-        width, height = (int(v) for v in size.split("x"))
-        x, y = (int(v) for v in position.replace("+-", "+ -").split("+"))
+        # (A window that goes away while it is listed may come without its geometry: skipped.)
+        geometry = _GEOMETRY.search(line)
+        if not geometry:
+            continue
+        width, height, x, y = (int(v) for v in geometry.groups())
         wid = int(line.split()[0], 16)
         titled = _TITLE.match(line)
         name = titled.group(1) if titled else ""
