@@ -31,6 +31,16 @@ void Pump(int ms) {
     } while (static_cast<int>(end - GetTickCount()) > 0);
 }
 
+void MoveTo(int x, int y) {
+    Form1->CursorPos = vcl::TPoint{x, y};
+    Form1->de_abMouseMove(Form1, {}, 0, 0);
+}
+
+void Release(int x, int y) {
+    Form1->CursorPos = vcl::TPoint{x, y};
+    Form1->iz_arMouseUp(Form1, vcl::TMouseButton::mbLeft, {}, 0, 0);
+}
+
 RECT WindowRect(HWND hwnd) {
     RECT r{};
     GetWindowRect(hwnd, &r);

@@ -29,6 +29,11 @@ bool PumpUntil(F done, int ms) {
     return true;
 }
 
+// A corner drag as the selector's handlers see it: the cursor sample set to (x, y), then the
+// shared move handler, or the shared release handler.
+void MoveTo(int x, int y);
+void Release(int x, int y);
+
 RECT WindowRect(HWND hwnd);
 bool IsTopmost(HWND hwnd);
 // Whether the window's shape holds the point (window coordinates); no shape holds every point.

@@ -26,16 +26,6 @@ const Handle kDeAb{"de_ab", &TForm1::de_abMouseDown};
 
 void PressHandle(const Handle& h) { (Form1->*h.press)(Form1, vcl::TMouseButton::mbLeft, {}, 5, 5); }
 
-void MoveTo(int x, int y) {
-    Form1->CursorPos = vcl::TPoint{x, y};
-    Form1->de_abMouseMove(Form1, {}, 0, 0);
-}
-
-void Release(int x, int y) {
-    Form1->CursorPos = vcl::TPoint{x, y};
-    Form1->iz_arMouseUp(Form1, vcl::TMouseButton::mbLeft, {}, 0, 0);
-}
-
 }  // namespace
 
 TEST(Region, FramePlacementAndCaptureRectangle) {

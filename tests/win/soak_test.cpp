@@ -37,16 +37,6 @@ long frameChanges = 0;
 
 void PressCorner(int i) { (Form1->*kCorners[i % 4])(Form1, vcl::TMouseButton::mbLeft, {}, 5, 5); }
 
-void MoveTo(int x, int y) {
-    Form1->CursorPos = vcl::TPoint{x, y};
-    Form1->de_abMouseMove(Form1, {}, 0, 0);
-}
-
-void Release(int x, int y) {
-    Form1->CursorPos = vcl::TPoint{x, y};
-    Form1->iz_arMouseUp(Form1, vcl::TMouseButton::mbLeft, {}, 0, 0);
-}
-
 // The cursor's offset from the anchor for move `i` of a drag: sweeps out to large frames and
 // back, often through the tiny ones (2 to 6 pixels across, solid or a ring) on either side of
 // the anchor; every fourth move mirrors the one before about the anchor, which keeps the frame's
