@@ -18,8 +18,10 @@ class Region(RecorteTestCase):
     def test_background_drag_moves_the_selector(self):
         s = self.start()
         harness.drag([(s.x + 8, s.y + 26), (s.x + 108, s.y + 76)], step=5)
-        moved = harness.wait_until(lambda: harness.windows_of_size(53, 53), 3)
-        self.assertEqual([(w.x, w.y) for w in moved], [(s.x + 100, s.y + 50)])
+        # The last moves may still be on their way to the program: wait for them to arrive.
+        where = lambda: [(w.x, w.y) for w in harness.windows_of_size(53, 53)]
+        harness.wait_until(lambda: where() == [(s.x + 100, s.y + 50)], 3)
+        self.assertEqual(where(), [(s.x + 100, s.y + 50)])
 
     def drag_handle(self, press_at, to, anchor):
         """Presses at press_at, moves to `to` and checks the frame window from outside while the
