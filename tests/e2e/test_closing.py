@@ -18,7 +18,9 @@ class Closing(RecorteTestCase):
         sounds = len(harness.sound_files())
         harness.click(s.x + 27, s.y + 27)
         clicked = time.monotonic()
-        logo = harness.wait_until(lambda: harness.windows_of_size(369, 73), 1.0, interval=0.02)
+        # Once shown, the logo stays a second; on a busy machine the click may take a while to
+        # reach the program, so the wait is longer than the hold.
+        logo = harness.wait_until(lambda: harness.windows_of_size(369, 73), 4.0, interval=0.02)
         self.assertTrue(logo, "the logo window did not show")
         time.sleep(0.1)
         shot = harness.screenshot()
