@@ -679,7 +679,13 @@ def report(paths):
             ratio_row("Click to file %s, less the 5 ms pause (peer: xwd -root)" % r["screen"],
                       ms["recorte"]["median"], ms["xwd"]["median"], 0.6, " ms")
             ratio_row("Click to file %s, less the 5 ms pause (peer: scrot, BMP)" % r["screen"],
-                      ms["recorte"]["median"], ms["scrot"]["median"], 0.7, " ms")
+                      ms["recorte"]["median"], ms["scrot"]["median"], 0.6, " ms")
+            snap = r.get("snapshot")
+            if snap:
+                # The same screen copied and written in-process, measured on the same display
+                # in the same run: what is left is the command's own cost.
+                ratio_row("Click to file %s, less the 5 ms pause (floor: one BitBlt + write in-process)" % r["screen"],
+                          ms["recorte"]["median"], snap["time_ms"]["floor"]["median"], 1.15, " ms")
         st = r.get("startup")
         if st:
             ratio_row("Start-up to the selector on screen (trivial one-window program)",
@@ -693,9 +699,8 @@ def report(paths):
         if d:
             mine = d["handler_ms"]["recorte"]["median"]
             floor = d["handler_ms"]["floor"]["median"]
-            rows.append(("Corner drag, move handler per move (floor: 1 SetWindowPos + ring)",
-                         "%.3f ms" % mine, "%.3f ms" % floor, "%.2f" % (mine / floor),
-                         "<= 0.200 ms  %s" % status(mine <= 0.2)))
+            ratio_row("Corner drag, move handler per move (floor: 1 SetWindowPos + ring)",
+                      mine, floor, 1.2, " ms", fmt="%.3f")
     trivial_kb = os.path.getsize(trivial) / 1024 if os.path.exists(trivial) else 0
     rows.append(("Exe, stripped, static; imports %s" % " ".join(dlls), "%.1f KB" % exe_kb,
                  "%.1f KB" % trivial_kb, "%.2f" % (exe_kb / trivial_kb) if trivial_kb else "-",
