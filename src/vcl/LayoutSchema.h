@@ -129,6 +129,7 @@ struct PropertySetting {
     uint32_t Named() const;
     template <class E>
     E Enum() const { return static_cast<E>(Named()); }
+    TColor Color() const { return Named(); }
 };
 
 // Knows which classes a layout may contain and which properties and values each accepts.

@@ -65,7 +65,7 @@ void TEdit::ApplyProperty(const PropertySetting& s) {
         case EditProperty::Text: text_ = s.Text(); return;
         case EditProperty::TabOrder: tabOrder_ = s.Int(); return;
         case EditProperty::ReadOnly: readOnly_ = s.Bool(); return;
-        case EditProperty::FontColor: fontColor_ = s.Named(); return;
+        case EditProperty::FontColor: fontColor_ = s.Color(); return;
     }
 }
 

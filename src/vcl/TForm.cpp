@@ -236,10 +236,10 @@ void TForm::ApplyProperty(const PropertySetting& s) {
         case FormProperty::Height: height_ = s.Int(); return;
         case FormProperty::Caption: caption_ = s.Text(); return;
         case FormProperty::BorderStyle: borderStyle_ = s.Enum<TBorderStyle>(); return;
-        case FormProperty::Color: color_ = s.Named(); return;
+        case FormProperty::Color: color_ = s.Color(); return;
         case FormProperty::FontName: fontName_ = s.Text(); return;
         case FormProperty::FontHeight: fontHeight_ = s.Int(); return;
-        case FormProperty::FontColor: fontColor_ = s.Named(); return;
+        case FormProperty::FontColor: fontColor_ = s.Color(); return;
         case FormProperty::FormStyle: formStyle_ = s.Enum<TFormStyle>(); return;
         case FormProperty::Position: position_ = s.Enum<TPosition>(); return;
         case FormProperty::Visible: visibleAtCreation_ = s.Bool(); return;
