@@ -1,6 +1,7 @@
 #include "vcl/LayoutSchema.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -280,14 +281,13 @@ ValueList LayoutSchema::Cursors() { return List(kCursors); }
 const ClassInfo& LayoutSchema::Form() { return kForm; }
 
 const ClassInfo* LayoutSchema::FindControlClass(std::string_view className) {
-    for (const ClassInfo& info : kControlClasses) {
+    for (const ClassInfo& info : ControlClasses()) {
         if (className == info.name) return &info;
     }
     return nullptr;
 }
 
-const ClassInfo* LayoutSchema::ControlClassesBegin() { return std::begin(kControlClasses); }
-const ClassInfo* LayoutSchema::ControlClassesEnd() { return std::end(kControlClasses); }
+ClassList LayoutSchema::ControlClasses() { return {kControlClasses, std::size(kControlClasses)}; }
 
 const PropertyInfo* LayoutSchema::Find(std::string_view className, std::string_view property) {
     const ClassInfo* table = IsFormClass(className) || className == "TForm" ? &kForm : FindControlClass(className);

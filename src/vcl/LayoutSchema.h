@@ -113,6 +113,14 @@ struct ClassInfo {
     const PropertyInfo* Find(std::string_view property) const;
 };
 
+// A constant list of class descriptions.
+struct ClassList {
+    const ClassInfo* data = nullptr;
+    size_t size = 0;
+    const ClassInfo* begin() const { return data; }
+    const ClassInfo* end() const { return data + size; }
+};
+
 // One checked property of a layout, as its class's setter receives it.
 struct PropertySetting {
     const PropertyInfo& info;
@@ -149,8 +157,7 @@ public:
     static const ClassInfo& Form();
     static const ClassInfo* FindControlClass(std::string_view className);
     // Every control class's description.
-    static const ClassInfo* ControlClassesBegin();
-    static const ClassInfo* ControlClassesEnd();
+    static ClassList ControlClasses();
 
     // True for a form's own class: "TForm" followed by one or more digits.
     static bool IsFormClass(std::string_view className);

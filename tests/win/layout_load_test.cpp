@@ -350,8 +350,7 @@ TEST(LayoutLoad, EveryDescribedPropertyAndEventReachesItsObject) {
     }
     // Every property and event of every description has its row above.
     std::vector<const vcl::ClassInfo*> classes = {&vcl::LayoutSchema::Form()};
-    for (auto* c = vcl::LayoutSchema::ControlClassesBegin(); c != vcl::LayoutSchema::ControlClassesEnd(); ++c)
-        classes.push_back(c);
+    for (const vcl::ClassInfo& c : vcl::LayoutSchema::ControlClasses()) classes.push_back(&c);
     for (const vcl::ClassInfo* c : classes)
         for (const vcl::PropertyList& part : c->parts)
             for (const vcl::PropertyInfo& p : part)
