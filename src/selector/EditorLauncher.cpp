@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
-
 #include <vector>
+
+#include "vcl/SystemLibrary.h"
 
 namespace {
 
@@ -74,12 +75,7 @@ bool EditorLauncher::Open(const std::string& fileName) {
     // would pull in libraries (shcore and others) before the program could restrict where
     // libraries come from.
     using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
-    char dir[MAX_PATH];
-    const UINT n = GetSystemDirectoryA(dir, MAX_PATH);
-    if (n == 0 || n + 12 >= MAX_PATH) return false;
-    HMODULE shell = LoadLibraryExA((std::string(dir, n) + "\\shell32.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    auto shellExecute = shell ? reinterpret_cast<ShellExecuteFn>(reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteA")))
-                              : nullptr;
+    const auto shellExecute = vcl::SystemLibrary::Function<ShellExecuteFn>(L"shell32.dll", "ShellExecuteA");
     if (!shellExecute) return false;
     const auto result = reinterpret_cast<INT_PTR>(shellExecute(nullptr, nullptr, fileName.c_str(), nullptr, nullptr, SW_SHOW));
     return result > 32;

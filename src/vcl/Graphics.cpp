@@ -2,16 +2,16 @@
 
 #include <windows.h>
 
+#include "vcl/ColorMath.h"
+
 namespace vcl::graphics {
 
-uint32_t ColorToRGB(TColor color) {
-    if ((color & clSystemColor) == clSystemColor) return GetSysColor(static_cast<int>(color & 0xFF));
-    return color & 0xFFFFFF;
-}
+namespace {
+uint32_t SystemColor(int index) { return GetSysColor(index); }
+}  // namespace
 
-uint32_t ColorToPixel(TColor color) {
-    const uint32_t bgr = ColorToRGB(color);
-    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
-}
+uint32_t ColorToRGB(TColor color) { return color_math::ToRGB(color, SystemColor); }
+
+uint32_t ColorToPixel(TColor color) { return color_math::ToPixel(color, SystemColor); }
 
 }  // namespace vcl::graphics

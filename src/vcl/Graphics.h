@@ -1,6 +1,7 @@
 #pragma once
 
-// Colour conversions between the class library's TColor, Win32's COLORREF and buffer pixels.
+// Colour conversions between the class library's TColor, Win32's COLORREF and buffer pixels,
+// system colours as the system shows them (the arithmetic is ColorMath's).
 
 #include <cstdint>
 

@@ -9,9 +9,10 @@ void PixelBuffer::FillRect(int left, int top, int right, int bottom, uint32_t rg
     top = std::max(top - originY_, 0);
     right = std::min(right - originX_, width_);
     bottom = std::min(bottom - originY_, height_);
+    if (left >= right) return;
     for (int y = top; y < bottom; ++y) {
         uint32_t* row = pixels_ + static_cast<int64_t>(y) * width_;
-        std::fill(row + left, row + std::max(left, right), rgb);
+        std::fill(row + left, row + right, rgb);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "vcl/TBevel.h"
 
 #include "vcl/Graphics.h"
-#include "vcl/LayoutValues.h"
+#include "vcl/LayoutSchema.h"
 #include "vcl/PixelBuffer.h"
 
 namespace vcl {
@@ -33,11 +33,12 @@ void TBevel::Paint(PixelBuffer& b) {
     }
 }
 
-bool TBevel::ApplyProperty(const LayoutProperty& p) {
-    if (p.name == "Shape") shape_ = layout_values::Text(p) == "bsFrame" ? TBevelShape::bsFrame : TBevelShape::bsBox;
-    else if (p.name == "Style") style_ = layout_values::Text(p) == "bsRaised" ? TBevelStyle::bsRaised : TBevelStyle::bsLowered;
-    else return TControl::ApplyProperty(p);
-    return true;
+void TBevel::ApplyProperty(const PropertySetting& s) {
+    if (!s.Is<BevelProperty>()) return TControl::ApplyProperty(s);
+    switch (s.Id<BevelProperty>()) {
+        case BevelProperty::Shape: shape_ = s.Enum<TBevelShape>(); return;
+        case BevelProperty::Style: style_ = s.Enum<TBevelStyle>(); return;
+    }
 }
 
 }  // namespace vcl

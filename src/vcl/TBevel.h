@@ -9,8 +9,11 @@ class TBevel : public TControl {
 public:
     explicit TBevel(TComponent* owner) : TControl(owner) {}
 
+    TBevelShape Shape() const { return shape_; }
+    TBevelStyle Style() const { return style_; }
+
     void Paint(PixelBuffer& buffer) override;
-    bool ApplyProperty(const LayoutProperty& property) override;
+    void ApplyProperty(const PropertySetting& setting) override;
 
 private:
     TBevelShape shape_ = TBevelShape::bsBox;

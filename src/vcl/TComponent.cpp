@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "vcl/Exceptions.h"
+#include "vcl/LayoutSchema.h"
+
 namespace vcl {
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
@@ -27,8 +30,13 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
     return nullptr;
 }
 
-bool TComponent::ApplyProperty(const LayoutProperty&) { return false; }
+// Reached only when a class's description lists a group that its class has no setter for.
+void TComponent::ApplyProperty(const PropertySetting& setting) {
+    throw Exception(std::string("no setter for ") + setting.info.name + " in this class");
+}
 
-bool TComponent::ApplyEvent(const std::string&, const TEventHandler&) { return false; }
+void TComponent::ApplyEvent(PropertyId, const TEventHandler&) {
+    throw Exception("no setter for this event in this class");
+}
 
 }  // namespace vcl

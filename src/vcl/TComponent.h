@@ -8,7 +8,8 @@
 
 namespace vcl {
 
-struct LayoutProperty;
+struct PropertyId;
+struct PropertySetting;
 
 // An object with a name that owns the components created with it as owner and frees them,
 // last created first, when it is freed itself.
@@ -24,11 +25,11 @@ public:
     TComponent* Owner() const { return owner_; }
     TComponent* FindComponent(std::string_view name) const;
 
-    // Takes one property of a layout; false when this class has no such property.
-    virtual bool ApplyProperty(const LayoutProperty& property);
-    // Takes a handler for an event property; false when this class has no such event or the
-    // handler has another signature.
-    virtual bool ApplyEvent(const std::string& event, const TEventHandler& handler);
+    // Run by the layout loader for each property of the object's layout block, checked already:
+    // each class takes the ids of its own group and hands the others to its base class.
+    virtual void ApplyProperty(const PropertySetting& setting);
+    // Likewise for each event, with a handler of the event's signature.
+    virtual void ApplyEvent(PropertyId event, const TEventHandler& handler);
 
 private:
     TComponent* owner_;

@@ -1,11 +1,9 @@
 #include "vcl/TControl.h"
 
-#include "vcl/LayoutValues.h"
+#include "vcl/LayoutSchema.h"
 #include "vcl/TForm.h"
 
 namespace vcl {
-
-namespace lv = layout_values;
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
@@ -53,28 +51,29 @@ void TControl::Click() {
     if (OnClick) OnClick(this);
 }
 
-bool TControl::ApplyProperty(const LayoutProperty& p) {
-    const std::string& n = p.name;
-    if (n == "Left") left_ = lv::Int(p);
-    else if (n == "Top") top_ = lv::Int(p);
-    else if (n == "Width") width_ = lv::Int(p);
-    else if (n == "Height") height_ = lv::Int(p);
-    else if (n == "Visible") visible_ = lv::Bool(p);
-    else if (n == "Cursor") cursor_ = lv::Cursor(lv::Text(p));
-    else if (n == "Hint") hint_ = lv::Text(p);
-    else if (n == "ShowHint") showHint_ = lv::Bool(p);
-    else if (n == "Align") align_ = lv::Text(p) == "alClient" ? TAlign::alClient : TAlign::alNone;
-    else return false;
-    return true;
+void TControl::ApplyProperty(const PropertySetting& s) {
+    if (!s.Is<ControlProperty>()) return TComponent::ApplyProperty(s);
+    switch (s.Id<ControlProperty>()) {
+        case ControlProperty::Left: left_ = s.Int(); return;
+        case ControlProperty::Top: top_ = s.Int(); return;
+        case ControlProperty::Width: width_ = s.Int(); return;
+        case ControlProperty::Height: height_ = s.Int(); return;
+        case ControlProperty::Cursor: cursor_ = s.Enum<TCursor>(); return;
+        case ControlProperty::Hint: hint_ = s.Text(); return;
+        case ControlProperty::ShowHint: showHint_ = s.Bool(); return;
+        case ControlProperty::Visible: visible_ = s.Bool(); return;
+        case ControlProperty::Align: align_ = s.Enum<TAlign>(); return;
+    }
 }
 
-bool TControl::ApplyEvent(const std::string& event, const TEventHandler& h) {
-    if (event == "OnClick" && std::holds_alternative<TNotifyEvent>(h)) OnClick = std::get<TNotifyEvent>(h);
-    else if (event == "OnMouseDown" && std::holds_alternative<TMouseEvent>(h)) OnMouseDown = std::get<TMouseEvent>(h);
-    else if (event == "OnMouseUp" && std::holds_alternative<TMouseEvent>(h)) OnMouseUp = std::get<TMouseEvent>(h);
-    else if (event == "OnMouseMove" && std::holds_alternative<TMouseMoveEvent>(h)) OnMouseMove = std::get<TMouseMoveEvent>(h);
-    else return false;
-    return true;
+void TControl::ApplyEvent(PropertyId event, const TEventHandler& h) {
+    if (!event.Is<ControlEvent>()) return TComponent::ApplyEvent(event, h);
+    switch (event.As<ControlEvent>()) {
+        case ControlEvent::OnClick: OnClick = std::get<TNotifyEvent>(h); return;
+        case ControlEvent::OnMouseDown: OnMouseDown = std::get<TMouseEvent>(h); return;
+        case ControlEvent::OnMouseMove: OnMouseMove = std::get<TMouseMoveEvent>(h); return;
+        case ControlEvent::OnMouseUp: OnMouseUp = std::get<TMouseEvent>(h); return;
+    }
 }
 
 }  // namespace vcl

@@ -48,8 +48,8 @@ public:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void Click();
 
-    bool ApplyProperty(const LayoutProperty& property) override;
-    bool ApplyEvent(const std::string& event, const TEventHandler& handler) override;
+    void ApplyProperty(const PropertySetting& setting) override;
+    void ApplyEvent(PropertyId event, const TEventHandler& handler) override;
 
     TNotifyEvent OnClick;
     TMouseEvent OnMouseDown;

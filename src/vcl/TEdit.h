@@ -9,7 +9,8 @@
 namespace vcl {
 
 // A one-line edit field: a real EDIT child window of its form, re-created with the form's window.
-// Its text and font colour are kept here and only handed to the window when they change.
+// Its text, font colour and read-only state are kept here and only handed to the window when they
+// change; its windows follow the form's edit fields in TabOrder, which is the order Tab visits.
 class TEdit : public TControl {
 public:
     explicit TEdit(TComponent* owner) : TControl(owner) {}
@@ -19,6 +20,9 @@ public:
     void SetText(const std::string& text);
     TColor FontColor() const { return fontColor_; }
     void SetFontColor(TColor color);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool readOnly);
+    int TabOrder() const { return tabOrder_; }
 
     bool HasOwnWindow() const override { return true; }
     HWND Handle() const { return handle_; }
@@ -27,12 +31,16 @@ public:
     void CreateHandle(HWND parent, HFONT font);
     void DestroyHandle();
     void SetBounds(int left, int top, int width, int height) override;
-    bool ApplyProperty(const LayoutProperty& property) override;
+    void ApplyProperty(const PropertySetting& setting) override;
 
 private:
+    void PlaceInTabOrder();
+
     HWND handle_ = nullptr;
     std::string text_;
     TColor fontColor_ = clWindowText;
+    bool readOnly_ = false;
+    int tabOrder_ = 0;
 };
 
 }  // namespace vcl

@@ -7,21 +7,15 @@
 
 #include "vcl/GdiCounter.h"
 #include "vcl/Graphics.h"
-#include "vcl/LayoutReader.h"
+#include "vcl/LayoutLoader.h"
 #include "vcl/LayoutSchema.h"
-#include "vcl/LayoutValues.h"
 #include "vcl/PixelBuffer.h"
 #include "vcl/TApplication.h"
-#include "vcl/TBevel.h"
+#include "vcl/TControl.h"
 #include "vcl/TEdit.h"
-#include "vcl/TImage.h"
-#include "vcl/TSpeedButton.h"
-#include "vcl/TTimer.h"
 #include "vcl/Win32Text.h"
 
 namespace vcl {
-
-namespace lv = layout_values;
 
 namespace {
 
@@ -59,16 +53,6 @@ TShiftState ShiftOf(WPARAM wParam) {
     s.right = (wParam & MK_RBUTTON) != 0;
     s.middle = (wParam & MK_MBUTTON) != 0;
     return s;
-}
-
-// Creates a control of a layout's class, owned by and placed on the form; nullptr for a class
-// that is no control (the timer), which the caller creates itself.
-TControl* CreateControl(const std::string& className, TForm* form) {
-    if (className == "TImage") return new TImage(form);
-    if (className == "TSpeedButton") return new TSpeedButton(form);
-    if (className == "TEdit") return new TEdit(form);
-    if (className == "TBevel") return new TBevel(form);
-    return nullptr;
 }
 
 }  // namespace
@@ -235,93 +219,43 @@ TEdit* TForm::EditOf(HWND child) const {
 
 // ---- layout ----
 
-void TForm::LoadLayout(const std::string& className) {
-    HRSRC res = FindResourceA(nullptr, className.c_str(), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-    HGLOBAL data = res ? LoadResource(nullptr, res) : nullptr;
-    const char* text = data ? static_cast<const char*>(LockResource(data)) : nullptr;
-    if (!text) throw ELayoutError("The layout of " + className + " is missing from the program");
-    LoadLayoutText(std::string_view(text, SizeofResource(nullptr, res)), className, className + ".form");
-}
+void TForm::LoadLayout(const std::string& className) { LayoutLoader::Load(*this, className); }
 
 void TForm::LoadLayoutText(std::string_view text, const std::string& className, const std::string& source) {
-    LayoutNode root;
-    try {
-        root = LayoutReader::Parse(text, source);
-        LayoutSchema::Check(root, source);
-    } catch (const LayoutError& e) {
-        throw ELayoutError(e.what());
-    }
-    if (root.className != className)
-        throw ELayoutError(source + ":" + std::to_string(root.line) + ": the layout is of " + root.className +
-                           ", not of " + className);
-    SetName(root.name);
-    for (const LayoutProperty& p : root.properties) ApplyLayoutProperty(this, "TForm", p, source);
-    for (const LayoutNode& child : root.children) {
-        TComponent* component = nullptr;
-        if (TControl* control = CreateControl(child.className, this)) {
-            control->SetParent(this);
-            controls_.push_back(control);
-            component = control;
-        } else if (child.className == "TTimer") {
-            component = new TTimer(this);
-        } else {
-            throw ELayoutError(source + ":" + std::to_string(child.line) + ": unknown class " + child.className);
-        }
-        component->SetName(child.name);
-        for (const LayoutProperty& p : child.properties) ApplyLayoutProperty(component, child.className, p, source);
-    }
-    AlignControls();
-}
-
-void TForm::ApplyLayoutProperty(TComponent* target, const std::string& className, const LayoutProperty& p,
-                                const std::string& source) {
-    const std::string where = source + ":" + std::to_string(p.line) + ": ";
-    const PropertyInfo* info = LayoutSchema::Find(className, p.name);
-    if (info && info->type == PropertyType::Event) {
-        const TEventHandler handler = ResolveHandler(p.value.text);
-        if (std::holds_alternative<std::monostate>(handler))
-            throw ELayoutError(where + "unknown handler '" + p.value.text + "' for " + p.name + " of " + Name());
-        if (!target->ApplyEvent(p.name, handler))
-            throw ELayoutError(where + "handler '" + p.value.text + "' does not fit " + p.name);
-        return;
-    }
-    bool applied = false;
-    try {
-        applied = target->ApplyProperty(p);
-    } catch (const Exception& e) {
-        throw ELayoutError(where + e.Message());
-    }
-    if (!applied) throw ELayoutError(where + "property " + p.name + " of " + className + " is not supported");
+    LayoutLoader::LoadText(*this, text, className, source);
 }
 
 TEventHandler TForm::ResolveHandler(const std::string&) { return {}; }
 
-bool TForm::ApplyProperty(const LayoutProperty& p) {
-    const std::string& n = p.name;
-    if (n == "Left") left_ = lv::Int(p);
-    else if (n == "Top") top_ = lv::Int(p);
-    else if (n == "Width" || n == "ClientWidth") width_ = lv::Int(p);
-    else if (n == "Height" || n == "ClientHeight") height_ = lv::Int(p);
-    else if (n == "Caption") caption_ = lv::Text(p);
-    else if (n == "BorderStyle") {}  // bsNone, the only border the schema allows
-    else if (n == "Color") color_ = lv::Color(lv::Text(p));
-    else if (n == "Font.Name") fontName_ = lv::Text(p);
-    else if (n == "Font.Height") fontHeight_ = lv::Int(p);
-    else if (n == "FormStyle") formStyle_ = lv::Text(p) == "fsStayOnTop" ? TFormStyle::fsStayOnTop : TFormStyle::fsNormal;
-    else if (n == "Position") position_ = lv::Text(p) == "poDesktopCenter" ? TPosition::poDesktopCenter : TPosition::poDesigned;
-    else if (n == "Visible") visibleAtCreation_ = lv::Bool(p);
-    else if (n == "HorzScrollBar.Visible" || n == "VertScrollBar.Visible") {
-        if (lv::Bool(p)) return false;  // forms here never scroll
-    } else return false;
-    return true;
+void TForm::ApplyProperty(const PropertySetting& s) {
+    if (!s.Is<FormProperty>()) return TComponent::ApplyProperty(s);
+    switch (s.Id<FormProperty>()) {
+        case FormProperty::Left: left_ = s.Int(); return;
+        case FormProperty::Top: top_ = s.Int(); return;
+        case FormProperty::Width: width_ = s.Int(); return;  // also ClientWidth: borderless
+        case FormProperty::Height: height_ = s.Int(); return;
+        case FormProperty::Caption: caption_ = s.Text(); return;
+        case FormProperty::BorderStyle: borderStyle_ = s.Enum<TBorderStyle>(); return;
+        case FormProperty::Color: color_ = s.Color(); return;
+        case FormProperty::FontName: fontName_ = s.Text(); return;
+        case FormProperty::FontHeight: fontHeight_ = s.Int(); return;
+        case FormProperty::FontColor: fontColor_ = s.Color(); return;
+        case FormProperty::FormStyle: formStyle_ = s.Enum<TFormStyle>(); return;
+        case FormProperty::Position: position_ = s.Enum<TPosition>(); return;
+        case FormProperty::Visible: visibleAtCreation_ = s.Bool(); return;
+        case FormProperty::HorzScrollBarVisible:
+        case FormProperty::VertScrollBarVisible: return;  // only False is allowed: forms never scroll
+        case FormProperty::PixelsPerInch: pixelsPerInch_ = s.Int(); return;
+    }
 }
 
-bool TForm::ApplyEvent(const std::string& event, const TEventHandler& h) {
-    if (event == "OnActivate" && std::holds_alternative<TNotifyEvent>(h)) OnActivate = std::get<TNotifyEvent>(h);
-    else if (event == "OnCloseQuery" && std::holds_alternative<TCloseQueryEvent>(h)) OnCloseQuery = std::get<TCloseQueryEvent>(h);
-    else if (event == "OnCanResize" && std::holds_alternative<TCanResizeEvent>(h)) OnCanResize = std::get<TCanResizeEvent>(h);
-    else return false;
-    return true;
+void TForm::ApplyEvent(PropertyId event, const TEventHandler& h) {
+    if (!event.Is<FormEvent>()) return TComponent::ApplyEvent(event, h);
+    switch (event.As<FormEvent>()) {
+        case FormEvent::OnActivate: OnActivate = std::get<TNotifyEvent>(h); return;
+        case FormEvent::OnCloseQuery: OnCloseQuery = std::get<TCloseQueryEvent>(h); return;
+        case FormEvent::OnCanResize: OnCanResize = std::get<TCanResizeEvent>(h); return;
+    }
 }
 
 // ---- messages ----

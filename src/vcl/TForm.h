@@ -13,7 +13,6 @@ namespace vcl {
 
 class TControl;
 class TEdit;
-struct LayoutNode;
 
 // A top-level window and the controls on it. Its layout is data read from the program's
 // resources; handlers are bound by name. The window itself is created when first needed, and
@@ -41,6 +40,13 @@ public:
     void SetBounds(int left, int top, int width, int height);
 
     TColor Color() const { return color_; }
+    // The font the form's controls draw their text in, and its colour.
+    const std::string& FontName() const { return fontName_; }
+    int FontHeight() const { return fontHeight_; }
+    TColor FontColor() const { return fontColor_; }
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    // The resolution the layout was designed at; forms are not scaled by it.
+    int PixelsPerInch() const { return pixelsPerInch_; }
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle style);
     TPosition Position() const { return position_; }
@@ -68,16 +74,17 @@ public:
     TControl* ControlAt(int x, int y) const;
     const std::vector<TControl*>& Controls() const { return controls_; }
 
-    bool ApplyProperty(const LayoutProperty& property) override;
-    bool ApplyEvent(const std::string& event, const TEventHandler& handler) override;
+    void ApplyProperty(const PropertySetting& setting) override;
+    void ApplyEvent(PropertyId event, const TEventHandler& handler) override;
 
     TNotifyEvent OnActivate;
     TCloseQueryEvent OnCloseQuery;
     TCanResizeEvent OnCanResize;
 
 protected:
-    // Reads the layout resource of that name (the form's class name): creates the controls in
-    // order, sets every property and binds every handler. Fails with ELayoutError naming the line.
+    // Reads the layout resource of that name (the form's class name) through LayoutLoader:
+    // creates the controls in order, sets every property and binds every handler. Fails with
+    // ELayoutError naming the line.
     void LoadLayout(const std::string& className);
     void LoadLayoutText(std::string_view text, const std::string& className, const std::string& source);
     // The form's handler of that name, empty when it has none.
@@ -91,6 +98,8 @@ protected:
     }
 
 private:
+    friend class LayoutLoader;  // adds the controls it creates and resolves their handlers
+
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     void CreateHandle();
@@ -102,8 +111,6 @@ private:
     void MouseButton(UINT msg, WPARAM wParam, LPARAM lParam);
     void MouseMove(WPARAM wParam, LPARAM lParam);
     bool SetControlCursor();
-    void ApplyLayoutProperty(TComponent* target, const std::string& className, const struct LayoutProperty& p,
-                             const std::string& source);
     TEdit* EditOf(HWND child) const;
 
     HWND handle_ = nullptr;
@@ -115,6 +122,9 @@ private:
     std::string caption_;
     std::string fontName_ = "MS Sans Serif";
     int fontHeight_ = -11;
+    TColor fontColor_ = clWindowText;
+    TBorderStyle borderStyle_ = TBorderStyle::bsNone;
+    int pixelsPerInch_ = 96;
     bool visible_ = false;
     bool visibleAtCreation_ = false;
     bool shownOnce_ = false;

@@ -1,6 +1,6 @@
 #include "vcl/TImage.h"
 
-#include "vcl/LayoutValues.h"
+#include "vcl/LayoutSchema.h"
 #include "vcl/PixelBuffer.h"
 
 namespace vcl {
@@ -21,11 +21,12 @@ void TImage::Paint(PixelBuffer& buffer) {
                 Left() + Width(), Top() + Height(), transparent_, picture_.BottomLeft());
 }
 
-bool TImage::ApplyProperty(const LayoutProperty& p) {
-    if (p.name == "Picture") picture_.LoadFromResource(layout_values::Text(p));
-    else if (p.name == "Transparent") transparent_ = layout_values::Bool(p);
-    else return TControl::ApplyProperty(p);
-    return true;
+void TImage::ApplyProperty(const PropertySetting& s) {
+    if (!s.Is<ImageProperty>()) return TControl::ApplyProperty(s);
+    switch (s.Id<ImageProperty>()) {
+        case ImageProperty::Picture: picture_.LoadFromResource(s.Text()); return;
+        case ImageProperty::Transparent: transparent_ = s.Bool(); return;
+    }
 }
 
 }  // namespace vcl

@@ -16,7 +16,7 @@ public:
     void SetTransparent(bool transparent);
 
     void Paint(PixelBuffer& buffer) override;
-    bool ApplyProperty(const LayoutProperty& property) override;
+    void ApplyProperty(const PropertySetting& setting) override;
 
 private:
     TPicture picture_;

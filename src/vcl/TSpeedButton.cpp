@@ -1,8 +1,15 @@
 #include "vcl/TSpeedButton.h"
 
+#include <windows.h>
+
+#include <algorithm>
+
+#include "vcl/GdiCounter.h"
 #include "vcl/Graphics.h"
-#include "vcl/LayoutValues.h"
+#include "vcl/LayoutSchema.h"
 #include "vcl/PixelBuffer.h"
+#include "vcl/TForm.h"
+#include "vcl/Win32Text.h"
 
 namespace vcl {
 
@@ -10,6 +17,7 @@ void TSpeedButton::Paint(PixelBuffer& b) {
     using graphics::ColorToPixel;
     const int l = Left(), t = Top(), r = Left() + Width(), bt = Top() + Height();
     b.FillRect(l, t, r, bt, ColorToPixel(clBtnFace));
+    PaintCaption(b);
     if (flat_ && !down_) return;
     const uint32_t light = ColorToPixel(clBtnHighlight);
     const uint32_t dark = ColorToPixel(cl3DDkShadow);
@@ -29,6 +37,53 @@ void TSpeedButton::Paint(PixelBuffer& b) {
             b.VLine(l + 1, t + 1, bt - 1, shadow);
         }
     }
+}
+
+void TSpeedButton::SetCaption(const std::string& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    Invalidate();
+}
+
+// The caption is drawn by GDI into a bitmap of the button's size filled with the face colour;
+// the pixels the text changed are then copied into the form's buffer.
+void TSpeedButton::PaintCaption(PixelBuffer& b) {
+    const int w = Width(), h = Height();
+    if (caption_.empty() || w <= 0 || h <= 0 || !Parent()) return;
+    const uint32_t face = graphics::ColorToPixel(clBtnFace);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = GdiCounter::Track(CreateCompatibleDC(nullptr));
+    HBITMAP bitmap = GdiCounter::Track(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    HFONT font = GdiCounter::Track(CreateFontA(Parent()->FontHeight(), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                               Parent()->FontName().c_str()));
+    if (dc && bitmap && bits && font) {
+        auto* pixels = static_cast<uint32_t*>(bits);
+        std::fill(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h), face);
+        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, graphics::ColorToRGB(Parent()->FontColor()));
+        RECT r{0, 0, w, h};
+        if (down_) OffsetRect(&r, 1, 1);  // a pressed button's caption sinks with it
+        const auto text = win32_text::Widen(caption_);
+        DrawTextW(dc, text.c_str(), text.size(), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        GdiFlush();
+        SelectObject(dc, oldFont);
+        SelectObject(dc, oldBitmap);
+        b.Draw(Left(), Top(), pixels, w, h, Left(), Top(), Left() + w, Top() + h, true, face);
+    }
+    GdiCounter::Delete(font);
+    GdiCounter::Delete(bitmap);
+    GdiCounter::DeleteDC(dc);
 }
 
 void TSpeedButton::SetDown(bool down) {
@@ -58,10 +113,12 @@ void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     TControl::MouseUp(button, shift, x, y);
 }
 
-bool TSpeedButton::ApplyProperty(const LayoutProperty& p) {
-    if (p.name == "Flat") flat_ = layout_values::Bool(p);
-    else return TControl::ApplyProperty(p);
-    return true;
+void TSpeedButton::ApplyProperty(const PropertySetting& s) {
+    if (!s.Is<SpeedButtonProperty>()) return TControl::ApplyProperty(s);
+    switch (s.Id<SpeedButtonProperty>()) {
+        case SpeedButtonProperty::Caption: caption_ = s.Text(); return;
+        case SpeedButtonProperty::Flat: flat_ = s.Bool(); return;
+    }
 }
 
 }  // namespace vcl

@@ -1,6 +1,6 @@
 #include "vcl/TTimer.h"
 
-#include "vcl/LayoutValues.h"
+#include "vcl/LayoutSchema.h"
 #include "vcl/TApplication.h"
 
 namespace vcl {
@@ -47,18 +47,20 @@ void TTimer::Update() {
     if (enabled_ && interval_ > 0) SetTimer(window_, 1, interval_, nullptr);
 }
 
-bool TTimer::ApplyProperty(const LayoutProperty& p) {
-    if (p.name == "Interval") interval_ = static_cast<unsigned>(layout_values::Int(p));
-    else if (p.name == "Enabled") enabled_ = layout_values::Bool(p);
-    else return false;
+void TTimer::ApplyProperty(const PropertySetting& s) {
+    if (!s.Is<TimerProperty>()) return TComponent::ApplyProperty(s);
+    switch (s.Id<TimerProperty>()) {
+        case TimerProperty::Interval: interval_ = static_cast<unsigned>(s.Int()); break;
+        case TimerProperty::Enabled: enabled_ = s.Bool(); break;
+    }
     Update();
-    return true;
 }
 
-bool TTimer::ApplyEvent(const std::string& event, const TEventHandler& h) {
-    if (event != "OnTimer" || !std::holds_alternative<TNotifyEvent>(h)) return false;
-    OnTimer = std::get<TNotifyEvent>(h);
-    return true;
+void TTimer::ApplyEvent(PropertyId event, const TEventHandler& h) {
+    if (!event.Is<TimerEvent>()) return TComponent::ApplyEvent(event, h);
+    switch (event.As<TimerEvent>()) {
+        case TimerEvent::OnTimer: OnTimer = std::get<TNotifyEvent>(h); return;
+    }
 }
 
 // Runs for every message of the timer's window; a tick runs OnTimer inside the exception display.

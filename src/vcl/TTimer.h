@@ -18,8 +18,8 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
-    bool ApplyProperty(const LayoutProperty& property) override;
-    bool ApplyEvent(const std::string& event, const TEventHandler& handler) override;
+    void ApplyProperty(const PropertySetting& setting) override;
+    void ApplyEvent(PropertyId event, const TEventHandler& handler) override;
 
     TNotifyEvent OnTimer;
 

@@ -195,6 +195,16 @@ TEST(LayoutReader, RejectsBadLayoutsWithLineAndReason) {
          "unknown property 'Left' of TTimer"},
         {form + "  left = 1\nend\n", 2, "unknown property 'left'"},
         {form + "  Left = 1\n  Top = 2\n  Left = 1\nend\n", 4, "duplicate property 'Left'"},
+        // On a borderless form the client area is the window: one field, given once.
+        {form + "  Width = 5\n  ClientWidth = 6\nend\n", 3, "'ClientWidth' sets what 'Width' set at line 2"},
+        {form + "  ClientWidth = 5\n  Width = 6\nend\n", 3, "'Width' sets what 'ClientWidth' set at line 2"},
+        {form + "  ClientHeight = 5\n  Left = 0\n  Height = 6\nend\n", 4,
+         "'Height' sets what 'ClientHeight' set at line 2"},
+        {form + "  Height = 5\n  ClientHeight = 5\nend\n", 3, "'ClientHeight' sets what 'Height' set at line 2"},
+        {form + "  object I: TImage\n    ClientWidth = 5\n  end\nend\n", 3,
+         "unknown property 'ClientWidth' of TImage"},
+        {form + "  HorzScrollBar.Visible = True\nend\n", 2, "value True not allowed for HorzScrollBar.Visible"},
+        {form + "  VertScrollBar.Visible = True\nend\n", 2, "value True not allowed for VertScrollBar.Visible"},
         {form + "  object I: TImage\n    Hint = 5\n  end\nend\n", 3, "expected a string for Hint"},
         {form + "  Left = 'x'\nend\n", 2, "expected an integer for Left"},
         {form + "  Visible = 1\nend\n", 2, "expected True or False for Visible"},
@@ -236,6 +246,7 @@ TEST(LayoutReader, AcceptsLimitsExactly) {
         NestedBlocks(8),
         FormWithTimers(499),
         "object Form1: TForm1\n" + line1000 + "end\n",
+        "object Form1: TForm1\n  ClientWidth = 5\n  Height = 6\n  HorzScrollBar.Visible = False\nend\n",
         "object Form1: TForm1\n  object I: TImage\n    Picture = '" + std::string(64, 'Z') +
             "'\n  end\nend\n",
     };

@@ -1,10 +1,16 @@
 // Loading a window's layout fails loudly, naming the line, when it names a handler the form does
-// not have, a handler of the wrong kind, or a picture the program does not carry; and the
-// program's own layouts load with every control bound.
+// not have, a handler of the wrong kind, or a picture the program does not carry; every property
+// and event a class describes reaches its object; and the program's own layouts load with every
+// control bound.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "WinTestSupport.h"
+#include "vcl/LayoutSchema.h"
+#include "vcl/PixelBuffer.h"
 #include "app/logo_form.h"
 #include "frame/Cuadro.h"
 #include "selector/selector_form.h"
@@ -61,6 +67,295 @@ TEST(LayoutLoad, BadReferencesNameTheLine) {
             EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << e.what();
         }
     }
+}
+
+namespace {
+
+// A form with a handler of every kind, each counting its calls; CloseQuery and CanResize refuse.
+class TTableForm : public vcl::TForm {
+public:
+    explicit TTableForm(vcl::TComponent* owner) : TForm(owner) {}
+    void Load(const std::string& text) { LoadLayoutText(text, "TForm9", "table.form"); }
+    template <class T>
+    T& Control() {
+        auto* c = dynamic_cast<T*>(FindComponent("C"));
+        if (!c) throw std::runtime_error("no control C of the expected class");
+        return *c;
+    }
+
+    int calls = 0;
+    vcl::TObject* sender = nullptr;
+    void Notified(vcl::TObject* s) { Called(s); }
+    void Mouse(vcl::TObject* s, vcl::TMouseButton, vcl::TShiftState, int, int) { Called(s); }
+    void Moved(vcl::TObject* s, vcl::TShiftState, int, int) { Called(s); }
+    void Query(vcl::TObject* s, bool& canClose) {
+        Called(s);
+        canClose = false;
+    }
+    void Resize(vcl::TObject* s, int&, int&, bool& resize) {
+        Called(s);
+        resize = false;
+    }
+
+protected:
+    vcl::TEventHandler ResolveHandler(const std::string& name) override { return kHandlers.Bind(this, name); }
+
+private:
+    void Called(vcl::TObject* s) {
+        ++calls;
+        sender = s;
+    }
+    static inline const vcl::HandlerTable<TTableForm> kHandlers = {
+        {"Notified", &TTableForm::Notified}, {"Mouse", &TTableForm::Mouse}, {"Moved", &TTableForm::Moved},
+        {"Query", &TTableForm::Query},       {"Resize", &TTableForm::Resize},
+    };
+};
+
+std::string OnForm(const std::string& lines) { return "object Form9: TForm9\n" + lines + "end\n"; }
+std::string OnControl(const std::string& className, const std::string& lines, const std::string& formLines = "",
+                      const std::string& more = "") {
+    return "object Form9: TForm9\n" + formLines + "  object C: " + className + "\n" + lines + "  end\n" + more +
+           "end\n";
+}
+
+LONG Style(HWND hwnd) { return GetWindowLongW(hwnd, GWL_STYLE); }
+std::wstring WindowText(HWND hwnd) {
+    wchar_t text[64] = {};
+    GetWindowTextW(hwnd, text, 64);
+    return text;
+}
+
+// The pixels a control paints over a buffer of its size, in 0x00RRGGBB.
+std::vector<uint32_t> Painted(vcl::TControl& c) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(c.Width() * c.Height()), 0);
+    vcl::PixelBuffer buffer(pixels.data(), c.Width(), c.Height(), c.Left(), c.Top());
+    c.Paint(buffer);
+    return pixels;
+}
+bool AnyReddish(const std::vector<uint32_t>& pixels) {
+    for (uint32_t p : pixels)
+        if (static_cast<int>((p >> 16) & 0xFF) - static_cast<int>((p >> 8) & 0xFF) > 0x60) return true;
+    return false;
+}
+
+using Check = std::function<void(TTableForm&)>;
+struct Row {
+    std::string className;  // "TForm" for the form's own properties
+    std::string property;
+    std::string layout;
+    Check check;
+};
+
+// Every class's own properties; the properties all controls share and the mouse events are added
+// for each class that has them.
+std::vector<Row> Rows() {
+    using namespace vcl;
+    std::vector<Row> rows = {
+        {"TForm", "Left", OnForm("  Left = 12\n"), [](TTableForm& f) { EXPECT_EQ(f.Left(), 12); }},
+        {"TForm", "Top", OnForm("  Top = 34\n"), [](TTableForm& f) { EXPECT_EQ(f.Top(), 34); }},
+        {"TForm", "Width", OnForm("  Width = 77\n"), [](TTableForm& f) { EXPECT_EQ(f.Width(), 77); }},
+        {"TForm", "Height", OnForm("  Height = 66\n"), [](TTableForm& f) { EXPECT_EQ(f.Height(), 66); }},
+        {"TForm", "ClientWidth", OnForm("  ClientWidth = 78\n"),
+         [](TTableForm& f) {
+             EXPECT_EQ(f.ClientWidth(), 78);
+             EXPECT_EQ(f.Width(), 78);
+             EXPECT_EQ(wintest::WindowRect(f.Handle()).right - wintest::WindowRect(f.Handle()).left, 78);
+         }},
+        {"TForm", "ClientHeight", OnForm("  ClientHeight = 67\n"),
+         [](TTableForm& f) {
+             EXPECT_EQ(f.ClientHeight(), 67);
+             EXPECT_EQ(f.Height(), 67);
+         }},
+        {"TForm", "Caption", OnForm("  Caption = 'T'#237'tulo'\n"),
+         [](TTableForm& f) {
+             EXPECT_EQ(f.Caption(), "T\xEDtulo");
+             EXPECT_EQ(WindowText(f.Handle()), L"T\u00EDtulo");
+         }},
+        {"TForm", "BorderStyle", OnForm("  BorderStyle = bsNone\n"),
+         [](TTableForm& f) {
+             EXPECT_EQ(f.BorderStyle(), TBorderStyle::bsNone);
+             EXPECT_EQ(Style(f.Handle()) & (WS_CAPTION | WS_THICKFRAME | WS_BORDER), 0);
+         }},
+        {"TForm", "Color", OnForm("  Color = clRed\n"), [](TTableForm& f) { EXPECT_EQ(f.Color(), clRed); }},
+        {"TForm", "Font.Name", OnForm("  Font.Name = 'Arial'\n"),
+         [](TTableForm& f) { EXPECT_EQ(f.FontName(), "Arial"); }},
+        {"TForm", "Font.Height", OnForm("  Font.Height = -20\n"),
+         [](TTableForm& f) { EXPECT_EQ(f.FontHeight(), -20); }},
+        {"TForm", "Font.Color", OnForm("  Font.Color = clYellow\n"),
+         [](TTableForm& f) { EXPECT_EQ(f.FontColor(), clYellow); }},
+        {"TForm", "FormStyle", OnForm("  FormStyle = fsStayOnTop\n"),
+         [](TTableForm& f) {
+             EXPECT_EQ(f.FormStyle(), TFormStyle::fsStayOnTop);
+             EXPECT_TRUE(wintest::IsTopmost(f.Handle()));
+         }},
+        {"TForm", "Position", OnForm("  Position = poDesktopCenter\n"),
+         [](TTableForm& f) { EXPECT_EQ(f.Position(), TPosition::poDesktopCenter); }},
+        {"TForm", "Visible", OnForm("  Visible = True\n"), [](TTableForm& f) { EXPECT_TRUE(f.VisibleAtCreation()); }},
+        {"TForm", "HorzScrollBar.Visible", OnForm("  HorzScrollBar.Visible = False\n"),
+         [](TTableForm& f) { EXPECT_EQ(Style(f.Handle()) & WS_HSCROLL, 0); }},
+        {"TForm", "VertScrollBar.Visible", OnForm("  VertScrollBar.Visible = False\n"),
+         [](TTableForm& f) { EXPECT_EQ(Style(f.Handle()) & WS_VSCROLL, 0); }},
+        {"TForm", "PixelsPerInch", OnForm("  PixelsPerInch = 120\n"),
+         [](TTableForm& f) { EXPECT_EQ(f.PixelsPerInch(), 120); }},
+        {"TForm", "OnActivate", OnForm("  OnActivate = Notified\n"),
+         [](TTableForm& f) {
+             f.OnActivate(&f);
+             EXPECT_EQ(f.calls, 1);
+         }},
+        {"TForm", "OnCloseQuery", OnForm("  Visible = True\n  OnCloseQuery = Query\n"),
+         [](TTableForm& f) {
+             f.Show();
+             f.Close();  // refused by the handler: the form stays
+             EXPECT_EQ(f.calls, 1);
+             EXPECT_TRUE(f.Visible());
+         }},
+        {"TForm", "OnCanResize", OnForm("  Width = 40\n  OnCanResize = Resize\n"),
+         [](TTableForm& f) {
+             f.SetBounds(0, 0, 90, 90);  // refused by the handler
+             EXPECT_EQ(f.calls, 1);
+             EXPECT_EQ(f.Width(), 40);
+         }},
+
+        {"TImage", "Picture", OnControl("TImage", "    Picture = 'LOGO'\n"),
+         [](TTableForm& f) {
+             EXPECT_EQ(f.Control<TImage>().Picture()->Width(), 371);
+             EXPECT_EQ(f.Control<TImage>().Picture()->Height(), 76);
+         }},
+        {"TImage", "Transparent", OnControl("TImage", "    Transparent = True\n"),
+         [](TTableForm& f) { EXPECT_TRUE(f.Control<TImage>().Transparent()); }},
+        // The caption is drawn in the form's font colour; without it the face is plain.
+        {"TSpeedButton", "Caption",
+         OnControl("TSpeedButton", "    Width = 30\n    Height = 20\n    Caption = 'WM'\n", "  Font.Color = clRed\n"),
+         [](TTableForm& f) {
+             auto& button = f.Control<TSpeedButton>();
+             EXPECT_EQ(button.Caption(), "WM");
+             EXPECT_TRUE(AnyReddish(Painted(button)));
+             button.SetCaption("");
+             EXPECT_FALSE(AnyReddish(Painted(button)));
+         }},
+        {"TSpeedButton", "Flat", OnControl("TSpeedButton", "    Flat = True\n"),
+         [](TTableForm& f) { EXPECT_TRUE(f.Control<TSpeedButton>().Flat()); }},
+        {"TEdit", "Text", OnControl("TEdit", "    Text = 'Hola'\n"),
+         [](TTableForm& f) {
+             f.Handle();
+             EXPECT_EQ(f.Control<TEdit>().Text(), "Hola");
+             EXPECT_EQ(WindowText(f.Control<TEdit>().Handle()), L"Hola");
+         }},
+        // Created C, D, E; Tab visits D, C, E.
+        {"TEdit", "TabOrder",
+         OnControl("TEdit", "    TabOrder = 1\n", "",
+                   "  object D: TEdit\n    TabOrder = 0\n  end\n  object E: TEdit\n    TabOrder = 2\n  end\n"),
+         [](TTableForm& f) {
+             f.Handle();
+             auto& c = f.Control<TEdit>();
+             auto* d = dynamic_cast<TEdit*>(f.FindComponent("D"));
+             auto* e = dynamic_cast<TEdit*>(f.FindComponent("E"));
+             ASSERT_TRUE(d && e);
+             EXPECT_EQ(c.TabOrder(), 1);
+             EXPECT_EQ(GetNextDlgTabItem(f.Handle(), d->Handle(), FALSE), c.Handle());
+             EXPECT_EQ(GetNextDlgTabItem(f.Handle(), c.Handle(), FALSE), e->Handle());
+         }},
+        {"TEdit", "ReadOnly", OnControl("TEdit", "    ReadOnly = True\n"),
+         [](TTableForm& f) {
+             f.Handle();
+             EXPECT_TRUE(f.Control<TEdit>().ReadOnly());
+             EXPECT_NE(Style(f.Control<TEdit>().Handle()) & ES_READONLY, 0);
+             SendMessageW(f.Control<TEdit>().Handle(), WM_CHAR, 'x', 0);  // typing changes nothing
+             EXPECT_EQ(GetWindowTextLengthW(f.Control<TEdit>().Handle()), 0);
+         }},
+        {"TEdit", "Font.Color", OnControl("TEdit", "    Font.Color = clRed\n"),
+         [](TTableForm& f) { EXPECT_EQ(f.Control<TEdit>().FontColor(), clRed); }},
+        {"TBevel", "Shape", OnControl("TBevel", "    Shape = bsFrame\n"),
+         [](TTableForm& f) { EXPECT_EQ(f.Control<TBevel>().Shape(), TBevelShape::bsFrame); }},
+        {"TBevel", "Style", OnControl("TBevel", "    Style = bsRaised\n"),
+         [](TTableForm& f) { EXPECT_EQ(f.Control<TBevel>().Style(), TBevelStyle::bsRaised); }},
+        {"TTimer", "Interval", OnControl("TTimer", "    Interval = 250\n"),
+         [](TTableForm& f) { EXPECT_EQ(f.Control<TTimer>().Interval(), 250u); }},
+        {"TTimer", "Enabled", OnControl("TTimer", "    Enabled = False\n"),
+         [](TTableForm& f) { EXPECT_FALSE(f.Control<TTimer>().Enabled()); }},
+        {"TTimer", "OnTimer", OnControl("TTimer", "    Interval = 10\n    OnTimer = Notified\n"),
+         [](TTableForm& f) {
+             EXPECT_TRUE(wintest::PumpUntil([&] { return f.calls > 0; }, 2000));  // a real tick
+             EXPECT_EQ(f.sender, &f.Control<TTimer>());
+         }},
+    };
+    for (const char* cls : {"TImage", "TSpeedButton", "TEdit", "TBevel"}) {
+        const std::vector<Row> control = {
+            {cls, "Left", OnControl(cls, "    Left = 5\n"), [](TTableForm& f) { EXPECT_EQ(f.Control<TControl>().Left(), 5); }},
+            {cls, "Top", OnControl(cls, "    Top = 6\n"), [](TTableForm& f) { EXPECT_EQ(f.Control<TControl>().Top(), 6); }},
+            {cls, "Width", OnControl(cls, "    Width = 17\n"),
+             [](TTableForm& f) { EXPECT_EQ(f.Control<TControl>().Width(), 17); }},
+            {cls, "Height", OnControl(cls, "    Height = 18\n"),
+             [](TTableForm& f) { EXPECT_EQ(f.Control<TControl>().Height(), 18); }},
+            {cls, "Cursor", OnControl(cls, "    Cursor = crHandPoint\n"),
+             [](TTableForm& f) { EXPECT_EQ(f.Control<TControl>().Cursor(), TCursor::crHandPoint); }},
+            {cls, "Hint", OnControl(cls, "    Hint = 'S'#237'!'\n"),
+             [](TTableForm& f) { EXPECT_EQ(f.Control<TControl>().Hint(), "S\xED!"); }},
+            {cls, "ShowHint", OnControl(cls, "    ShowHint = True\n"),
+             [](TTableForm& f) { EXPECT_TRUE(f.Control<TControl>().ShowHint()); }},
+            {cls, "Visible", OnControl(cls, "    Width = 9\n    Height = 9\n    Visible = False\n"),
+             [](TTableForm& f) {
+                 EXPECT_FALSE(f.Control<TControl>().Visible());
+                 EXPECT_EQ(f.ControlAt(1, 1), nullptr);
+             }},
+            {cls, "Align", OnControl(cls, "    Align = alClient\n", "  Width = 40\n  Height = 30\n"),
+             [](TTableForm& f) {
+                 auto& c = f.Control<TControl>();
+                 EXPECT_EQ(c.Align(), TAlign::alClient);
+                 EXPECT_EQ(c.Width(), 40);
+                 EXPECT_EQ(c.Height(), 30);
+             }},
+        };
+        rows.insert(rows.end(), control.begin(), control.end());
+    }
+    for (const char* cls : {"TImage", "TSpeedButton"}) {
+        const std::vector<Row> mouse = {
+            {cls, "OnClick", OnControl(cls, "    OnClick = Notified\n"),
+             [](TTableForm& f) { f.Control<TControl>().Click(); }},
+            {cls, "OnMouseDown", OnControl(cls, "    OnMouseDown = Mouse\n"),
+             [](TTableForm& f) { f.Control<TControl>().MouseDown(TMouseButton::mbLeft, {}, 1, 1); }},
+            {cls, "OnMouseMove", OnControl(cls, "    OnMouseMove = Moved\n"),
+             [](TTableForm& f) { f.Control<TControl>().MouseMove({}, 1, 1); }},
+            {cls, "OnMouseUp", OnControl(cls, "    OnMouseUp = Mouse\n"),
+             [](TTableForm& f) { f.Control<TControl>().MouseUp(TMouseButton::mbLeft, {}, 1, 1); }},
+        };
+        for (const Row& row : mouse) {
+            const Check run = row.check;
+            rows.push_back({row.className, row.property, row.layout, [run](TTableForm& f) {
+                                run(f);
+                                EXPECT_EQ(f.calls, 1);
+                                EXPECT_EQ(f.sender, &f.Control<TControl>());
+                            }});
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(LayoutLoad, EveryDescribedPropertyAndEventReachesItsObject) {
+    vcl::Application->Initialize();
+    std::set<std::string> covered;
+    for (const Row& row : Rows()) {
+        SCOPED_TRACE(row.className + "." + row.property);
+        ASSERT_NE(vcl::LayoutSchema::Find(row.className, row.property), nullptr) << "not described";
+        covered.insert(row.className + "." + row.property);
+        TTableForm form(nullptr);
+        try {
+            form.Load(row.layout);
+            row.check(form);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    // Every property and event of every description has its row above.
+    std::vector<const vcl::ClassInfo*> classes = {&vcl::LayoutSchema::Form()};
+    for (const vcl::ClassInfo& c : vcl::LayoutSchema::ControlClasses()) classes.push_back(&c);
+    for (const vcl::ClassInfo* c : classes)
+        for (const vcl::PropertyList& part : c->parts)
+            for (const vcl::PropertyInfo& p : part)
+                EXPECT_EQ(covered.count(std::string(c->name) + "." + p.name), 1u)
+                    << c->name << "." << p.name << " has no row";
 }
 
 TEST(LayoutLoad, TheProgramsWindowsLoadWithEveryControlBound) {
