@@ -8,7 +8,7 @@ out=${FUZZ_BUILD_DIR:-$repo/build/fuzz}
 cxx=${FUZZ_CXX:-$(command -v clang++-14 || command -v clang++ || echo clang++)}
 mkdir -p "$out"
 
-flags=(-m32 -std=c++17 -g -O1 -fno-omit-frame-pointer
+flags=(-m32 -std=c++20 -g -O1 -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
        -D_GLIBCXX_ASSERTIONS -Wall -Wextra -I "$repo/src")
 

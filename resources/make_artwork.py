@@ -10,6 +10,9 @@ script again gives byte-identical files:
   logo.bmp                      371 x 76  the "Recorte" wordmark on (224, 223, 227)
   beep.wav                      347 samples of 16-bit mono PCM at 22050 Hz, the click
   recorte.ico                   the 53 pixel selector (24-bit) with 16, 32 and 48 pixel images (32-bit BGRA)
+
+Each picture is written twice: NAME.bmp, the 24-bit picture itself, and NAME.rle.bmp, the same
+pixels run-length coded (RLE4 or RLE8), which is the form the program carries.
 """
 
 import math
@@ -39,6 +42,76 @@ def bmp_bytes(pixels):
     info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(body), 0, 0, 0, 0)
     head = struct.pack('<2sIHHI', b'BM', 14 + 40 + len(body), 0, 0, 14 + 40)
     return head + info + bytes(body)
+
+
+def rle_bytes(pixels):
+    """The same picture as bmp_bytes, stored run-length coded: RLE4 when it has at most 16
+    colours and that comes out smaller, else RLE8 (at most 256 colours). The colour table holds
+    just the colours used, the most frequent first, and every pixel is coded, so any reader of
+    RLE bitmaps gives back exactly the 24-bit picture."""
+    height, width = len(pixels), len(pixels[0])
+    counts = {}
+    for row in pixels:
+        for c in row:
+            counts[c] = counts.get(c, 0) + 1
+    if len(counts) > 256:
+        raise ValueError('more than 256 colours: no run-length form')
+    palette = sorted(counts, key=lambda c: (-counts[c], c))
+    index = {c: i for i, c in enumerate(palette)}
+    rows = [[index[c] for c in row] for row in reversed(pixels)]
+    forms = [(8, 1, rle_stream(rows, 8))]
+    if len(palette) <= 16:
+        forms.append((4, 2, rle_stream(rows, 4)))
+    bits, compression, body = min(forms, key=lambda f: len(f[2]))
+    table = b''.join(bytes((b, g, r, 0)) for r, g, b in palette)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, bits, compression, len(body), 0, 0,
+                       len(palette), 0)
+    offset = 14 + 40 + len(table)
+    head = struct.pack('<2sIHHI', b'BM', offset + len(body), 0, 0, offset)
+    return head + info + table + body
+
+
+def rle_stream(rows, bits):
+    """RLE8 or RLE4 codes of bottom-up rows of colour indices: runs of three or more pixels as
+    (count, value), other pixels in absolute runs (0, count, values, padded to 16 bits), or as
+    runs of one when fewer than three; an end-of-line after each row, end-of-bitmap last."""
+    out = bytearray()
+
+    def pack(values):
+        if bits == 8:
+            return bytes(values)
+        padded = list(values) + [0] * (len(values) & 1)
+        return bytes(padded[k] << 4 | padded[k + 1] for k in range(0, len(padded), 2))
+
+    def literal(values):
+        if len(values) >= 3:
+            data = pack(values)
+            out.extend((0, len(values)))
+            out.extend(data + bytes(len(data) & 1))
+        else:
+            for v in values:
+                out.extend((1, v << 4 if bits == 4 else v))
+
+    for y, row in enumerate(rows):
+        x, pending = 0, []
+        while x < len(row):
+            run = 1
+            while x + run < len(row) and run < 255 and row[x + run] == row[x]:
+                run += 1
+            if run >= 3:
+                literal(pending)
+                pending = []
+                out.extend((run, row[x] * 17 if bits == 4 else row[x]))
+                x += run
+            else:
+                pending.append(row[x])
+                x += 1
+                if len(pending) == 255:
+                    literal(pending)
+                    pending = []
+        literal(pending)
+        out.extend((0, 1) if y == len(rows) - 1 else (0, 0))
+    return bytes(out)
 
 
 def wav_bytes(samples, rate):
@@ -555,11 +628,12 @@ def click_samples():
 
 def main():
     inside, tile = fondo()
-    write('fondo.bmp', bmp_bytes(tile))
-    for (name, _, _), mark in zip(CORNERS, corner_marks(tile)):
-        write(name + '.bmp', bmp_bytes(mark))
-    write('pantalla.bmp', bmp_bytes(pantalla()))
-    write('logo.bmp', bmp_bytes(wordmark()))
+    pictures = [('fondo', tile)] + [(name, mark) for (name, _, _), mark in
+                                     zip(CORNERS, corner_marks(tile))]
+    pictures += [('pantalla', pantalla()), ('logo', wordmark())]
+    for name, pixels in pictures:
+        write(name + '.bmp', bmp_bytes(pixels))
+        write(name + '.rle.bmp', rle_bytes(pixels))
     rate, samples = click_samples()
     write('beep.wav', wav_bytes(samples, rate))
     # The 53 x 53 selector artwork is the 24-bit image; the smaller ones keep their alpha.

@@ -207,16 +207,16 @@ std::vector<uint8_t> BmpCodec::MakeHeader(int32_t width, int32_t height, int bit
     case 1: case 4: case 8: case 16: case 24: case 32:
         break;
     default:
-        throw std::invalid_argument("BMP: unsupported bits per pixel");
+        throw BmpArgumentError("BMP: unsupported bits per pixel");
     }
-    if (width < 0 || height < 0) throw std::invalid_argument("BMP: negative size");
+    if (width < 0 || height < 0) throw BmpArgumentError("BMP: negative size");
     const uint64_t entries = bitsPerPixel <= 8 ? uint64_t(1) << bitsPerPixel : 0;
-    if (palette.size() != entries) throw std::invalid_argument("BMP: wrong colour table size");
+    if (palette.size() != entries) throw BmpArgumentError("BMP: wrong colour table size");
 
     const uint64_t imageBytes = RowBytes(width, bitsPerPixel) * uint64_t(height);
     const uint64_t offBits = kFileHeaderBytes + kInfoHeaderBytes + 4 * entries;
     const uint64_t fileBytes = offBits + imageBytes;
-    if (fileBytes > kMaxFileBytes) throw std::invalid_argument("BMP: file too large");
+    if (fileBytes > kMaxFileBytes) throw BmpArgumentError("BMP: file too large");
 
     std::vector<uint8_t> out;
     out.reserve(size_t(offBits));
@@ -249,11 +249,11 @@ std::vector<uint8_t> BmpCodec::MakeHeader(int32_t width, int32_t height, int bit
 
 std::vector<uint8_t> BmpCodec::Encode(const BmpPixels& image, int bitsPerPixel) {
     if (bitsPerPixel != 24 && bitsPerPixel != 32) {
-        throw std::invalid_argument("BMP: Encode writes 24 or 32 bits per pixel");
+        throw BmpArgumentError("BMP: Encode writes 24 or 32 bits per pixel");
     }
     if (image.width < 0 || image.height < 0 ||
         uint64_t(image.width) * uint64_t(image.height) != uint64_t(image.pixels.size())) {
-        throw std::invalid_argument("BMP: pixel count does not match the size");
+        throw BmpArgumentError("BMP: pixel count does not match the size");
     }
     std::vector<uint8_t> out = MakeHeader(image.width, image.height, bitsPerPixel, {});
     const uint64_t rowBytes = RowBytes(image.width, bitsPerPixel);

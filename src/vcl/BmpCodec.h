@@ -3,15 +3,23 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <vector>
+
+#include "vcl/MessageError.h"
 
 namespace vcl {
 
 // An error in a BMP file being read; what() is the message shown to the user.
-class BmpError : public std::runtime_error {
+class BmpError : public MessageError {
 public:
-    using std::runtime_error::runtime_error;
+    using MessageError::MessageError;
+};
+
+// A header or file the writer is asked for that it cannot make (a depth it does not write, a
+// negative size, a wrong colour table, a file past 4 GiB); what() says which.
+class BmpArgumentError : public MessageError {
+public:
+    using MessageError::MessageError;
 };
 
 // A decoded picture: top-down rows, each pixel 0x00RRGGBB.
@@ -36,12 +44,12 @@ public:
     // 0x00RRGGBB, written as B,G,R,0 quads; exactly 1 << bpp entries for <= 8 bpp, none
     // otherwise). bfSize = headers + table + image size; bfOffBits = headers + table.
     // Accepts bitsPerPixel 1, 4, 8, 16, 24, 32; width >= 0, height >= 0. Throws
-    // std::invalid_argument on anything else or if the file would exceed 4 GiB - 1.
+    // BmpArgumentError on anything else or if the file would exceed 4 GiB - 1.
     static std::vector<uint8_t> MakeHeader(int32_t width, int32_t height, int bitsPerPixel,
                                            const std::vector<uint32_t>& palette);
 
     // Encodes a whole file from top-down 0x00RRGGBB pixels at 24 or 32 bits (used by tests and
-    // tools). Throws std::invalid_argument for another depth or a pixel count not width * height.
+    // tools). Throws BmpArgumentError for another depth or a pixel count not width * height.
     static std::vector<uint8_t> Encode(const BmpPixels& image, int bitsPerPixel);
 
     // Decodes a whole file held in memory. Throws BmpError("Bitmap image is not valid") for

@@ -2,15 +2,16 @@
 // exception display shows their message in a box.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "vcl/MessageError.h"
 
 namespace vcl {
 
 // The base of every exception the class library raises; Message() is what the user reads.
-class Exception : public std::runtime_error {
+class Exception : public MessageError {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    explicit Exception(const std::string& message) : MessageError(message) {}
     std::string Message() const { return what(); }
 };
 

@@ -6,7 +6,7 @@
 namespace vcl {
 
 LayoutError::LayoutError(const std::string& source, int line, const std::string& message)
-    : std::runtime_error(source + ":" + std::to_string(line) + ": " + message), line_(line) {}
+    : MessageError(source + ":" + std::to_string(line) + ": " + message), line_(line) {}
 
 int LayoutError::Line() const { return line_; }
 

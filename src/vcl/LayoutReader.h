@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "vcl/MessageError.h"
 
 namespace vcl {
 
@@ -36,7 +37,7 @@ struct LayoutNode {
 };
 
 // A layout that cannot be read or is not allowed; what() is "<source>:<line>: <message>".
-class LayoutError : public std::runtime_error {
+class LayoutError : public MessageError {
 public:
     LayoutError(const std::string& source, int line, const std::string& message);
     int Line() const;

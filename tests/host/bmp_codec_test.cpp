@@ -8,6 +8,7 @@
 #include <vector>
 
 using vcl::BmpCodec;
+using vcl::BmpArgumentError;
 using vcl::BmpError;
 using vcl::BmpPixels;
 
@@ -178,7 +179,7 @@ TEST(BmpCodecWriter, RefusesBadArgumentsAndFilesOf4GiB) {
     for (const Row& r : rows) {
         EXPECT_THROW(BmpCodec::MakeHeader(r.width, r.height, r.bpp,
                                           std::vector<uint32_t>(r.paletteSize)),
-                     std::invalid_argument)
+                     BmpArgumentError)
             << r.name;
     }
     // The largest file still accepted: 54 + 4 * 1073741810 = 2^32 - 2 bytes.
@@ -189,9 +190,9 @@ TEST(BmpCodecWriter, RefusesBadArgumentsAndFilesOf4GiB) {
     image.width = 2;
     image.height = 2;
     image.pixels.assign(3, 0);
-    EXPECT_THROW(BmpCodec::Encode(image, 24), std::invalid_argument);
+    EXPECT_THROW(BmpCodec::Encode(image, 24), BmpArgumentError);
     image.pixels.assign(4, 0);
-    EXPECT_THROW(BmpCodec::Encode(image, 8), std::invalid_argument);
+    EXPECT_THROW(BmpCodec::Encode(image, 8), BmpArgumentError);
 }
 
 TEST(BmpCodecRoundTrip, EncodeThenDecodeGivesThePixelsBack) {

@@ -1,10 +1,12 @@
 // Loading a window's layout fails loudly, naming the line, when it names a handler the form does
 // not have, a handler of the wrong kind, or a picture the program does not carry; every property
-// and event a class describes reaches its object; and the program's own layouts load with every
-// control bound.
+// and event a class describes reaches its object; the program's own layouts load with every
+// control bound, and its pictures decode to the artwork.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <set>
 
@@ -14,6 +16,7 @@
 #include "app/logo_form.h"
 #include "frame/Cuadro.h"
 #include "selector/selector_form.h"
+#include "vcl/TPicture.h"
 
 namespace {
 
@@ -380,6 +383,42 @@ TEST(LayoutLoad, TheProgramsWindowsLoadWithEveryControlBound) {
     EXPECT_EQ(logo.Logo->Picture()->Height(), 76);
     EXPECT_EQ(logo.Logo->Picture()->BottomLeft(), 0xE0DFE3u);  // 224, 223, 227
     EXPECT_TRUE(logo.Logo->Transparent());
+}
+
+// The bytes of an RCDATA resource of a module, empty when it has none of that name.
+std::vector<uint8_t> ResourceBytes(HMODULE module, const char* name) {
+    HRSRC res = FindResourceA(module, name, MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+    HGLOBAL data = res ? LoadResource(module, res) : nullptr;
+    const uint8_t* bytes = data ? static_cast<const uint8_t*>(LockResource(data)) : nullptr;
+    return bytes ? std::vector<uint8_t>(bytes, bytes + SizeofResource(module, res)) : std::vector<uint8_t>();
+}
+
+// Every picture the program carries, read from its resources as the image controls read it,
+// is pixel for pixel the 24-bit picture drawn beside the layouts; and this test program carries
+// the very bytes of recorte.exe's resources.
+TEST(LayoutLoad, ThePicturesAreTheArtworkPixelForPixel) {
+    HMODULE exe = LoadLibraryExA(RECORTE_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(exe, nullptr) << RECORTE_EXE;
+    for (const char* name : {"FONDO", "IZ_AR", "DE_AR", "IZ_AB", "DE_AB", "PANTALLA", "LOGO"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> carried = ResourceBytes(nullptr, name);
+        EXPECT_FALSE(carried.empty());
+        EXPECT_EQ(carried, ResourceBytes(exe, name));
+
+        std::string file = name;
+        std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        const std::vector<uint8_t> referenceBytes = wintest::ReadFileBytes(RECORTE_RESOURCES "/" + file + ".bmp");
+        ASSERT_GT(referenceBytes.size(), 30u);
+        EXPECT_EQ(referenceBytes[28], 24) << "the reference is the 24-bit picture";
+        const vcl::BmpPixels reference = vcl::BmpCodec::Decode(referenceBytes.data(), referenceBytes.size());
+
+        vcl::TPicture picture;
+        picture.LoadFromResource(name);
+        ASSERT_EQ(picture.Width(), reference.width);
+        ASSERT_EQ(picture.Height(), reference.height);
+        EXPECT_TRUE(std::equal(reference.pixels.begin(), reference.pixels.end(), picture.Pixels()));
+    }
+    FreeLibrary(exe);
 }
 
 int main(int argc, char** argv) {
