@@ -6,26 +6,30 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/ControlPainter.h"
 #include "vcl/Exceptions.h"
+#include "vcl/GdiObject.h"
+#include "vcl/MouseRouter.h"
 #include "vcl/TComponent.h"
+#include "vcl/TWindow.h"
 
 namespace vcl {
 
 class TControl;
-class TEdit;
 struct LayoutNode;
 
 // A top-level window and the controls on it. Its layout is data read from the program's
 // resources; handlers are bound by name. The window itself is created when first needed, and
-// created anew (losing its region) when FormStyle changes.
-class TForm : public TComponent {
+// created anew (losing its region) when FormStyle changes. Its bounds follow the window wherever
+// it is moved, by the program, the system or a window manager.
+class TForm : public TComponent, public TWindow {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
     // The window; created on first use.
     HWND Handle();
-    bool HandleAllocated() const { return handle_ != nullptr; }
+    bool HandleAllocated() const { return WindowHandle() != nullptr; }
 
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -67,6 +71,8 @@ public:
     // The topmost visible control at a point of the client area, or nullptr.
     TControl* ControlAt(int x, int y) const;
     const std::vector<TControl*>& Controls() const { return controls_; }
+    // Places a control made in code on the form, above the controls it has.
+    void InsertControl(TControl* control);
 
     bool ApplyProperty(const LayoutProperty& property) override;
     bool ApplyEvent(const std::string& event, const TEventHandler& handler) override;
@@ -91,23 +97,18 @@ protected:
     }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Runs for every message of the form's window.
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void CreateHandle();
     void DestroyHandle();
     void RecreateHandle();
-    void Paint(HWND hwnd);
-    void PaintRect(HDC dc, const RECT& r);
+    // Runs when the window has moved or changed size, whoever did it: the bounds follow it.
+    void FollowWindowPos(const WINDOWPOS& pos);
     void AlignControls();
-    void MouseButton(UINT msg, WPARAM wParam, LPARAM lParam);
-    void MouseMove(WPARAM wParam, LPARAM lParam);
-    bool SetControlCursor();
     void ApplyLayoutProperty(TComponent* target, const std::string& className, const struct LayoutProperty& p,
                              const std::string& source);
-    TEdit* EditOf(HWND child) const;
 
-    HWND handle_ = nullptr;
-    HFONT font_ = nullptr;
+    GdiFont font_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     TColor color_ = clBtnFace;
     TFormStyle formStyle_ = TFormStyle::fsNormal;
@@ -118,11 +119,9 @@ private:
     bool visible_ = false;
     bool visibleAtCreation_ = false;
     bool shownOnce_ = false;
-    bool trackingLeave_ = false;
     std::vector<TControl*> controls_;
-    TControl* captured_ = nullptr;  // the control a left-button press captured the mouse to
-    TControl* pressed_ = nullptr;   // the control the left button went down on, for its click
-    std::vector<uint32_t> paintPixels_;
+    MouseRouter mouse_{*this};
+    ControlPainter painter_;
 };
 
 }  // namespace vcl
