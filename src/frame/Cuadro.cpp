@@ -24,6 +24,6 @@ void TForm3::FormCanResize(TObject*, int& NewWidth, int& NewHeight, bool&) {
         const GdiRegion inner(CreateRectRgn(kRing, kRing, NewWidth - kRing, NewHeight - kRing));
         CombineRgn(ring.Get(), ring.Get(), inner.Get(), RGN_DIFF);
     }
-    ring.HandToWindow(Handle(), true);
+    SetShape(ring);
     Repaint();
 }

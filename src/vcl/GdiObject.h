@@ -18,6 +18,16 @@ public:
     ~GdiObject() { GdiCounter::Delete(handle_); }
     GdiObject(const GdiObject&) = delete;
     GdiObject& operator=(const GdiObject&) = delete;
+    // Ownership moves; the count does not change.
+    GdiObject(GdiObject&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    GdiObject& operator=(GdiObject&& other) noexcept {
+        if (this != &other) {
+            GdiCounter::Delete(handle_);
+            handle_ = other.handle_;
+            other.handle_ = nullptr;
+        }
+        return *this;
+    }
 
     Handle Get() const { return handle_; }
     explicit operator bool() const { return handle_ != nullptr; }

@@ -44,6 +44,7 @@ TForm::~TForm() {
 
 HWND TForm::Handle() {
     if (!WindowHandle()) CreateHandle();
+    ApplyDeferredNow();
     return WindowHandle();
 }
 
@@ -67,6 +68,9 @@ void TForm::CreateHandle() {
 }
 
 void TForm::DestroyHandle() {
+    // What waited for this window goes with it (and nothing is applied while it goes).
+    boundsPending_ = repaintPending_ = recreatePending_ = false;
+    pendingShape_.Reset();
     for (TControl* c : controls_)
         if (auto* child = dynamic_cast<TWinControl*>(c)) child->DestroyHandle();
     DestroyWindowHandle();
@@ -83,7 +87,34 @@ void TForm::RecreateHandle() {
 void TForm::SetFormStyle(TFormStyle style) {
     if (style == formStyle_) return;
     formStyle_ = style;
-    if (WindowHandle()) RecreateHandle();
+    if (!WindowHandle()) return;
+    // The new window is built once the handler is done, or, when the form is hidden first,
+    // only when it is needed again. The old window's shape goes with it.
+    recreatePending_ = true;
+    pendingShape_.Reset();
+    Defer();
+}
+
+void TForm::ApplyDeferred() {
+    if (!WindowHandle()) return;
+    GdiRegion shape(std::move(pendingShape_));
+    if (recreatePending_) {
+        recreatePending_ = false;
+        boundsPending_ = false;  // the new window is made with the bounds as they are
+        RecreateHandle();
+    }
+    HWND h = WindowHandle();
+    // In the order a single write would take: the shape for the new size, then the move.
+    if (shape) shape.HandToWindow(h, true);
+    if (boundsPending_) {
+        boundsPending_ = false;
+        SetWindowPos(h, nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (repaintPending_) {
+        repaintPending_ = false;
+        InvalidateRect(h, nullptr, FALSE);
+        UpdateWindow(h);
+    }
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
@@ -98,10 +129,20 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     width_ = width;
     height_ = height;
     AlignControls();
-    if (WindowHandle()) SetWindowPos(WindowHandle(), nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (WindowHandle()) {
+        boundsPending_ = true;
+        Defer();
+    }
+}
+
+void TForm::SetShape(GdiRegion& region) {
+    if (!WindowHandle()) CreateHandle();
+    pendingShape_ = std::move(region);
+    Defer();
 }
 
 void TForm::FollowWindowPos(const WINDOWPOS& pos) {
+    if (boundsPending_) return;  // the program's own bounds are on their way to the window
     if (!(pos.flags & SWP_NOMOVE)) {
         left_ = pos.x;
         top_ = pos.y;
@@ -154,6 +195,13 @@ void TForm::Show() {
 
 void TForm::Hide() {
     visible_ = false;
+    if (recreatePending_) {
+        // Hidden before its new window was built: nothing of it stays on screen, and the
+        // window is built when it is needed again.
+        DestroyHandle();
+        return;
+    }
+    ApplyDeferredNow();
     if (WindowHandle()) ShowWindow(WindowHandle(), SW_HIDE);
 }
 
@@ -167,12 +215,23 @@ void TForm::Close() {
 
 void TForm::Repaint() {
     if (!WindowHandle()) return;
+    if (HasDeferred()) {
+        repaintPending_ = true;  // painted once the window has what waits for it
+        Defer();
+        return;
+    }
     InvalidateRect(WindowHandle(), nullptr, FALSE);
     UpdateWindow(WindowHandle());
 }
 
 void TForm::Update() {
-    if (WindowHandle()) UpdateWindow(WindowHandle());
+    if (!WindowHandle()) return;
+    if (HasDeferred()) {
+        repaintPending_ = true;
+        Defer();
+        return;
+    }
+    UpdateWindow(WindowHandle());
 }
 
 void TForm::InvalidateArea(int left, int top, int width, int height) {

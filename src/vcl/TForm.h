@@ -21,13 +21,15 @@ struct LayoutNode;
 // A top-level window and the controls on it. Its layout is data read from the program's
 // resources; handlers are bound by name. The window itself is created when first needed, and
 // created anew (losing its region) when FormStyle changes. Its bounds follow the window wherever
-// it is moved, by the program, the system or a window manager.
+// it is moved, by the program, the system or a window manager. Bounds, shape and repaints asked
+// for while a message is handled reach the window together, as one move and one shape, before
+// the next message (or as soon as the form is shown, hidden or its handle is asked for).
 class TForm : public TComponent, public TWindow {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
-    // The window; created on first use.
+    // The window; created on first use, with everything asked of it so far applied.
     HWND Handle();
     bool HandleAllocated() const { return WindowHandle() != nullptr; }
 
@@ -43,6 +45,9 @@ public:
     void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
     // Asks OnCanResize first (also for a pure move), then moves and sizes the window.
     void SetBounds(int left, int top, int width, int height);
+    // Makes `region` the window's shape, taking it over; it reaches the window with the bounds
+    // written in the same handler.
+    void SetShape(GdiRegion& region);
 
     TColor Color() const { return color_; }
     TFormStyle FormStyle() const { return formStyle_; }
@@ -56,12 +61,14 @@ public:
     // Shows the window, brings it to the front and paints it; the first showing places a
     // poDesktopCenter form in the middle of the primary screen.
     void Show();
+    // Hides the window; one that waits to be created anew for a style change is destroyed
+    // instead, and built again when it is needed.
     void Hide();
     // Asks OnCloseQuery; the main form then ends the program, any other form is hidden.
     void Close();
-    // Paints the whole window now.
+    // Paints the whole window now, or with the bounds and shape that wait for the window.
     void Repaint();
-    // Paints whatever is marked for painting now.
+    // Paints whatever is marked for painting now, or with the bounds and shape that wait.
     void Update();
     void InvalidateArea(int left, int top, int width, int height);
 
@@ -102,6 +109,9 @@ private:
     void CreateHandle();
     void DestroyHandle();
     void RecreateHandle();
+    // Applies the bounds, shape, style and repaint asked for since the last time.
+    void ApplyDeferred() override;
+    bool HasDeferred() const { return boundsPending_ || repaintPending_ || recreatePending_ || pendingShape_; }
     // Runs when the window has moved or changed size, whoever did it: the bounds follow it.
     void FollowWindowPos(const WINDOWPOS& pos);
     void AlignControls();
@@ -120,6 +130,10 @@ private:
     bool visibleAtCreation_ = false;
     bool shownOnce_ = false;
     std::vector<TControl*> controls_;
+    bool boundsPending_ = false;    // the bounds have not reached the window yet
+    bool repaintPending_ = false;   // a repaint waits for them
+    bool recreatePending_ = false;  // the style changed: the window must be created anew
+    GdiRegion pendingShape_;        // the shape that waits to reach the window
     MouseRouter mouse_{*this};
     ControlPainter painter_;
 };

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace vcl {
 
@@ -18,7 +19,8 @@ struct TWindowClass {
 // made the same way: its class is registered on first use, the object travels through
 // CreateWindowExW and is bound to the window at its first message (WM_NCCREATE), every message
 // runs the object's handler inside the application's exception display, and the object destroys
-// its window, or learns at WM_NCDESTROY that the system did.
+// its window, or learns at WM_NCDESTROY that the system did. A window may put work on its window
+// off (Defer): it is done when the outermost handler returns, and before the next message.
 class TWindow {
 public:
     TWindow(const TWindow&) = delete;
@@ -38,14 +40,23 @@ protected:
     void DestroyWindowHandle();
     // Runs for every message of the window while it is bound; the default is the system's.
     virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Asks for ApplyDeferred to run before the next message is handled.
+    void Defer();
+    // Runs this window's deferred work now, if it has any.
+    void ApplyDeferredNow();
+    // Does the work put off with Defer.
+    virtual void ApplyDeferred() {}
     LRESULT DefaultHandling(UINT msg, WPARAM wParam, LPARAM lParam) {
         return DefWindowProcW(hwnd_, msg, wParam, lParam);
     }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static void ApplyAllDeferred();
 
     HWND hwnd_ = nullptr;
+    static inline std::vector<TWindow*> deferred_;  // windows with work put off, oldest first
+    static inline int depth_ = 0;                   // handlers running, nested ones included
 };
 
 }  // namespace vcl

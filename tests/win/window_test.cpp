@@ -1,11 +1,13 @@
 // The class library's windows in-process: a control that fails while it is painted leaves its
-// window paintable and no GDI object behind, and a form moved from outside reports its new place
-// and is dragged on from there.
+// window paintable and no GDI object behind; a form moved from outside reports its new place and
+// is dragged on from there; a frame move reaches the window as one geometry; and the whole-screen
+// command builds no selector window before its copy.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "DialogWatcher.h"
 #include "WinTestSupport.h"
@@ -115,9 +117,130 @@ TEST(Window, AFormMovedFromAnotherThreadIsDraggedFromItsNewPlace) {
         Release(Form1->AnchorX, Form1->AnchorY);  // on the anchor: nothing is captured
         // And the program can put it back where it was before.
         Form1->SetBounds(100, 100, 53, 53);
-        EXPECT_EQ(WindowRect(h).left, 100);
-        EXPECT_EQ(WindowRect(h).top, 100);
+        EXPECT_EQ(WindowRect(Form1->Handle()).left, 100);
+        EXPECT_EQ(WindowRect(Form1->Handle()).top, 100);
     }
+}
+
+namespace {
+
+// The geometries the frame window takes: each of its own WM_WINDOWPOSCHANGED that moved or sized
+// it, recorded as the window's rectangle at that moment.
+HWND watched = nullptr;
+std::vector<RECT> geometries;
+
+LRESULT CALLBACK RecordGeometry(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && m->hwnd == watched && m->message == WM_WINDOWPOSCHANGED) {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(m->lParam);
+        if ((pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+            geometries.push_back(WindowRect(m->hwnd));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(Window, EachFrameMoveReachesTheWindowAsItsFinalGeometry) {
+    // Each move changes all four of the frame's values, so each runs its resize handler four times.
+    struct Row {
+        int x, y;                      // the cursor sample
+        int left, top, width, height;  // the frame window
+    } rows[] = {
+        {40, 60, 38, 59, 115, 95},
+        {300, 250, 152, 151, 149, 99},
+        {100, 30, 98, 29, 55, 125},
+        {155, 155, 152, 151, 4, 4},
+    };
+    Form1->SetBounds(100, 100, 53, 53);
+    Form1->de_abMouseDown(Form1, vcl::TMouseButton::mbLeft, {}, 50, 50);  // anchor (153, 153)
+    MoveTo(200, 200);
+    int resizes = 0;
+    const vcl::TCanResizeEvent frameHandler = Form3->OnCanResize;
+    Form3->OnCanResize = [&](vcl::TObject* sender, int& w, int& h, bool& resize) {
+        ++resizes;
+        frameHandler(sender, w, h, resize);
+    };
+    watched = Form3->Handle();
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, RecordGeometry, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.x) + "," + std::to_string(r.y));
+        geometries.clear();
+        resizes = 0;
+        MoveTo(r.x, r.y);
+        Pump(20);
+        EXPECT_EQ(resizes, 4) << "every write asks the frame's resize handler";
+        ASSERT_EQ(geometries.size(), 1u) << "the window took intermediate geometries";
+        const RECT g = geometries[0];
+        EXPECT_EQ(g.left, r.left);
+        EXPECT_EQ(g.top, r.top);
+        EXPECT_EQ(g.right - g.left, r.width);
+        EXPECT_EQ(g.bottom - g.top, r.height);
+        const bool ring = r.width > 4 && r.height > 4;
+        EXPECT_TRUE(ShapeContains(watched, r.width - 1, r.height - 1)) << "the ring of the final size";
+        EXPECT_EQ(ShapeContains(watched, 2, 2), !ring);
+    }
+    UnhookWindowsHookEx(hook);
+    Form3->OnCanResize = frameHandler;
+    Release(153, 153);
+}
+
+namespace {
+
+// What happens to the selector's windows during the whole-screen command, and whether the
+// picture had been written by then.
+struct SelectorEvent {
+    bool created;  // made, or else destroyed
+    bool fileWritten;
+};
+std::vector<SelectorEvent> selectorEvents;
+std::vector<HWND> selectorWindows;  // every window the selector has had while recording
+
+LRESULT CALLBACK RecordSelectorWindows(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND || code == HCBT_DESTROYWND) {
+        HWND hwnd = reinterpret_cast<HWND>(wParam);
+        bool ours = false;
+        if (code == HCBT_CREATEWND) {
+            ours = reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs->lpCreateParams == static_cast<vcl::TWindow*>(Form1);
+            if (ours) selectorWindows.push_back(hwnd);
+        } else {
+            for (HWND w : selectorWindows) ours = ours || w == hwnd;
+        }
+        if (ours) selectorEvents.push_back({code == HCBT_CREATEWND, FileExists("BMP_tmp.bmp")});
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(Window, TheWholeScreenCommandBuildsNoSelectorWindowBeforeTheCopy) {
+    EnterScratchFolder("nobuild");
+    Form1->SetBounds(200, 150, 53, 53);
+    Form1->FormActivate(Form1);
+    Pump(50);
+    selectorEvents.clear();
+    selectorWindows = {Form1->Handle()};
+    HHOOK hook = SetWindowsHookExW(WH_CBT, RecordSelectorWindows, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    Form1->PantallaClick(Form1->Pantalla);
+    UnhookWindowsHookEx(hook);
+    ASSERT_FALSE(selectorEvents.empty());
+    EXPECT_FALSE(selectorEvents.front().created) << "the selector's window goes first";
+    EXPECT_FALSE(selectorEvents.front().fileWritten) << "and it goes before the copy";
+    for (const SelectorEvent& e : selectorEvents) {
+        if (e.created) {
+            EXPECT_TRUE(e.fileWritten) << "a selector window was built before the copy";
+        }
+    }
+    EXPECT_TRUE(selectorEvents.back().created);
+    // It is back as before: notched, on top, in place (the picture's content is checked elsewhere).
+    HWND h = Form1->Handle();
+    EXPECT_TRUE(IsWindowVisible(h));
+    EXPECT_TRUE(IsTopmost(h));
+    EXPECT_EQ(WindowRect(h).left, 200);
+    EXPECT_FALSE(ShapeContains(h, 26, 1));
+    EXPECT_TRUE(ShapeContains(h, 1, 1));
 }
 
 int main(int argc, char** argv) {
