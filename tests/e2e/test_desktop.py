@@ -86,7 +86,8 @@ class Desktop(RecorteTestCase):
             self.assertEqual(where(), [(nx + 5, ny + 3)], "the first move of the drag")
         finally:
             harness.release(1)
-        harness.drag([(nx + 13, ny + 29), (nx + 113, ny + 79)], step=5)
+        # (From a pixel beside the cursor: a move to where it already is never completes.)
+        harness.drag([(nx + 12, ny + 29), (nx + 112, ny + 79)], step=5)
         harness.wait_until(lambda: where() == [(nx + 105, ny + 53)], 3)
         self.assertEqual(where(), [(nx + 105, ny + 53)])
 
