@@ -1,5 +1,7 @@
 #include "frame/Cuadro.h"
 
+#include <utility>
+
 using namespace vcl;
 
 TForm3* Form3 = nullptr;
@@ -24,6 +26,6 @@ void TForm3::FormCanResize(TObject*, int& NewWidth, int& NewHeight, bool&) {
         const GdiRegion inner(CreateRectRgn(kRing, kRing, NewWidth - kRing, NewHeight - kRing));
         CombineRgn(ring.Get(), ring.Get(), inner.Get(), RGN_DIFF);
     }
-    SetShape(ring);
+    SetShape(std::move(ring));
     Repaint();
 }

@@ -135,7 +135,7 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     }
 }
 
-void TForm::SetShape(GdiRegion& region) {
+void TForm::SetShape(GdiRegion region) {
     if (!WindowHandle()) CreateHandle();
     pendingShape_ = std::move(region);
     Defer();

@@ -45,9 +45,9 @@ public:
     void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
     // Asks OnCanResize first (also for a pure move), then moves and sizes the window.
     void SetBounds(int left, int top, int width, int height);
-    // Makes `region` the window's shape, taking it over; it reaches the window with the bounds
-    // written in the same handler.
-    void SetShape(GdiRegion& region);
+    // Makes `region` the window's shape; it reaches the window with the bounds written in the
+    // same handler.
+    void SetShape(GdiRegion region);
 
     TColor Color() const { return color_; }
     TFormStyle FormStyle() const { return formStyle_; }
