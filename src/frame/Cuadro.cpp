@@ -1,5 +1,7 @@
 #include "frame/Cuadro.h"
 
+#include <utility>
+
 using namespace vcl;
 
 TForm3* Form3 = nullptr;
@@ -18,14 +20,12 @@ TForm3::TForm3(TComponent* owner) : TForm(owner) {
 TEventHandler TForm3::ResolveHandler(const std::string& name) { return kHandlers.Bind(this, name); }
 
 void TForm3::FormCanResize(TObject*, int& NewWidth, int& NewHeight, bool&) {
-    HRGN ring = GdiCounter::Track(CreateRectRgn(0, 0, NewWidth, NewHeight));
-    HRGN inner = nullptr;
+    GdiRegion ring(CreateRectRgn(0, 0, NewWidth, NewHeight));
     // A window of 4 pixels or less across has no inside: it stays solid.
     if (NewWidth > 2 * kRing && NewHeight > 2 * kRing) {
-        inner = GdiCounter::Track(CreateRectRgn(kRing, kRing, NewWidth - kRing, NewHeight - kRing));
-        CombineRgn(ring, ring, inner, RGN_DIFF);
+        const GdiRegion inner(CreateRectRgn(kRing, kRing, NewWidth - kRing, NewHeight - kRing));
+        CombineRgn(ring.Get(), ring.Get(), inner.Get(), RGN_DIFF);
     }
-    GdiCounter::HandToWindow(Handle(), ring, true);
-    if (inner) GdiCounter::Delete(inner);
+    SetShape(std::move(ring));
     Repaint();
 }

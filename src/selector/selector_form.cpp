@@ -82,13 +82,12 @@ void TForm1::FormActivate(TObject*) {
     SetWidth(kTile);
     CornerDragActive = false;
     Application->SetHintHidePause(900);
-    HRGN shape = GdiCounter::Track(CreateRectRgn(0, 0, Width(), Height()));
+    GdiRegion shape(CreateRectRgn(0, 0, Width(), Height()));
     for (const RECT& n : kNotches) {
-        HRGN notch = GdiCounter::Track(CreateRectRgn(n.left, n.top, n.right, n.bottom));
-        CombineRgn(shape, shape, notch, RGN_DIFF);
-        GdiCounter::Delete(notch);
+        const GdiRegion notch(CreateRectRgn(n.left, n.top, n.right, n.bottom));
+        CombineRgn(shape.Get(), shape.Get(), notch.Get(), RGN_DIFF);
     }
-    GdiCounter::HandToWindow(Handle(), shape, true);
+    shape.HandToWindow(Handle(), true);
     Repaint();
     if (Form4) Form4->Close();
 }
@@ -129,8 +128,8 @@ void TForm1::BMP_Copy(TObject*) {
     bitmap.SetHeight(CaptureHeight);
     bitmap.SetWidth(CaptureWidth);
     if (!bitmap.Bits()) throw ECaptureError(kCopyFailed);
-    HDC screen = GetWindowDC(nullptr);
-    if (!screen) throw ECaptureError(kCopyFailed);
+    const WindowDC screen = WindowDC::OfWindow(nullptr);
+    if (!screen.Handle()) throw ECaptureError(kCopyFailed);
     // Only the part of the rectangle that lies on the screens is copied, in one block; pixels
     // beyond them stay black.
     const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
@@ -141,8 +140,7 @@ void TForm1::BMP_Copy(TObject*) {
     bool copied = true;
     if (r > l && b > t)
         copied = BitBlt(bitmap.Canvas()->Handle(), int(l - CaptureLeft), int(t - CaptureTop), int(r - l), int(b - t),
-                        screen, int(l), int(t), SRCCOPY) != 0;
-    ReleaseDC(nullptr, screen);
+                        screen.Handle(), int(l), int(t), SRCCOPY) != 0;
     if (!copied) throw ECaptureError(kCopyFailed);
     bitmap.SaveToFile(CaptureFileName);
 }

@@ -9,7 +9,7 @@ namespace vcl {
 
 namespace {
 
-const wchar_t kClassName[] = L"RecorteApplication";
+const TWindowClass kApplicationClass{L"RecorteApplication"};
 constexpr UINT_PTR kShowHintTimer = 1;
 constexpr UINT_PTR kHideHintTimer = 2;
 constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
@@ -39,16 +39,10 @@ void TApplication::Initialize() {
 }
 
 HWND TApplication::Handle() {
-    if (!handle_) {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = WindowProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kClassName;
-        RegisterClassW(&wc);
-        handle_ = CreateWindowExW(WS_EX_TOOLWINDOW, kClassName, win32_text::Widen(title_).c_str(), WS_POPUP, 0, 0, 0,
-                                  0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    }
-    return handle_;
+    if (!WindowHandle())
+        CreateWindowHandle(kApplicationClass, WS_EX_TOOLWINDOW, win32_text::Widen(title_).c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
+                           "the application");
+    return WindowHandle();
 }
 
 void TApplication::Run() {
@@ -115,20 +109,16 @@ void TApplication::OnHintTimer(UINT_PTR id) {
     SetTimer(Handle(), kHideHintTimer, static_cast<UINT>(hintHidePause_), nullptr);
 }
 
-// Runs for every message of the application's hidden window: the hint timers, and a close
-// request from outside, which closes the main form.
-LRESULT CALLBACK TApplication::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT TApplication::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_TIMER:
-            Guard([&] { Application->OnHintTimer(wParam); });
+            OnHintTimer(wParam);
             return 0;
         case WM_CLOSE:
-            Guard([&] {
-                if (Application->MainForm()) Application->MainForm()->Close();
-            });
+            if (mainForm_) mainForm_->Close();
             return 0;
         default:
-            return DefWindowProcW(hwnd, msg, wParam, lParam);
+            return DefaultHandling(msg, wParam, lParam);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vcl/TComponent.h"
+#include "vcl/TWindow.h"
 
 namespace vcl {
 
@@ -18,7 +19,8 @@ class THintWindow;
 
 // The program as a whole: creates the forms (the first is the main form), runs the message
 // loop until the main form closes, shows hints, and displays every exception that escapes a handler.
-class TApplication : public TComponent {
+// Its hidden window owns the forms and carries the hint timers.
+class TApplication : public TComponent, public TWindow {
 public:
     TApplication();
     ~TApplication() override;
@@ -62,10 +64,11 @@ public:
     std::string ShownHint() const;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Runs for every message of the hidden window: the hint timers, and a close request from
+    // outside, which closes the main form.
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnHintTimer(UINT_PTR id);
 
-    HWND handle_ = nullptr;
     TForm* mainForm_ = nullptr;
     std::vector<TForm*> forms_;
     bool terminated_ = false;

@@ -4,8 +4,8 @@
 
 #include "vcl/BmpCodec.h"
 #include "vcl/Exceptions.h"
-#include "vcl/GdiCounter.h"
 #include "vcl/Win32Text.h"
+#include "vcl/WindowDC.h"
 
 namespace vcl {
 
@@ -22,26 +22,13 @@ int StoredDepth(int depth) {
 }
 
 int ScreenDepth() {
-    HDC screen = GetDC(nullptr);
-    const int depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
-    ReleaseDC(nullptr, screen);
-    return StoredDepth(depth);
+    const WindowDC screen = WindowDC::OfClient(nullptr);
+    return StoredDepth(GetDeviceCaps(screen.Handle(), BITSPIXEL) * GetDeviceCaps(screen.Handle(), PLANES));
 }
 
 }  // namespace
 
-TBitmap::TBitmap() : bitsPerPixel_(ScreenDepth()) {
-    dc_ = GdiCounter::Track(CreateCompatibleDC(nullptr));
-    canvas_ = std::make_unique<TCanvas>(dc_);
-}
-
-TBitmap::~TBitmap() {
-    if (dib_) {
-        SelectObject(dc_, original_);
-        GdiCounter::Delete(dib_);
-    }
-    if (dc_) GdiCounter::DeleteDC(dc_);
-}
+TBitmap::TBitmap() : bitsPerPixel_(ScreenDepth()), canvas_(std::make_unique<TCanvas>(dc_.Handle())) {}
 
 void TBitmap::SetWidth(int width) {
     if (width == width_) return;
@@ -56,13 +43,10 @@ void TBitmap::SetHeight(int height) {
 }
 
 void TBitmap::Rebuild() {
-    if (dib_) {
-        SelectObject(dc_, original_);
-        GdiCounter::Delete(dib_);
-        dib_ = nullptr;
-        bits_ = nullptr;
-    }
-    if (width_ <= 0 || height_ <= 0 || !dc_) return;
+    selection_.reset();
+    dib_.Reset();
+    bits_ = nullptr;
+    if (width_ <= 0 || height_ <= 0 || !dc_.Handle()) return;
 
     struct {
         BITMAPINFOHEADER header;
@@ -78,9 +62,7 @@ void TBitmap::Rebuild() {
         // A palette screen: the bitmap takes the system palette, so that the copy keeps its colours.
         const int count = 1 << bitsPerPixel_;
         PALETTEENTRY entries[256] = {};
-        HDC screen = GetDC(nullptr);
-        const UINT got = GetSystemPaletteEntries(screen, 0, count, entries);
-        ReleaseDC(nullptr, screen);
+        const UINT got = GetSystemPaletteEntries(WindowDC::OfClient(nullptr).Handle(), 0, count, entries);
         for (int i = 0; i < count; ++i) {
             if (got == 0) {  // no palette to read: a grey ramp
                 const BYTE v = static_cast<BYTE>(i * 255 / (count - 1));
@@ -91,15 +73,16 @@ void TBitmap::Rebuild() {
         }
         info.header.biClrUsed = count;
     }
-    dib_ = GdiCounter::Track(CreateDIBSection(dc_, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits_, nullptr, 0));
-    if (dib_) original_ = SelectObject(dc_, dib_);
+    dib_.Reset(CreateDIBSection(dc_.Handle(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits_, nullptr, 0));
+    if (dib_) selection_.emplace(dc_.Handle(), dib_.Get());
+    else bits_ = nullptr;
 }
 
 void TBitmap::SaveToFile(const std::string& fileName) {
     std::vector<uint32_t> palette;
     if (dib_ && bitsPerPixel_ <= 8) {
         RGBQUAD colors[256];
-        const UINT n = GetDIBColorTable(dc_, 0, 1u << bitsPerPixel_, colors);
+        const UINT n = GetDIBColorTable(dc_.Handle(), 0, 1u << bitsPerPixel_, colors);
         palette.resize(1u << bitsPerPixel_);
         for (UINT i = 0; i < n && i < palette.size(); ++i)
             palette[i] = (uint32_t(colors[i].rgbRed) << 16) | (uint32_t(colors[i].rgbGreen) << 8) | colors[i].rgbBlue;

@@ -3,8 +3,12 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "vcl/GdiObject.h"
+#include "vcl/MemoryDC.h"
+#include "vcl/SelectedObject.h"
 #include "vcl/TCanvas.h"
 
 namespace vcl {
@@ -15,7 +19,6 @@ namespace vcl {
 class TBitmap {
 public:
     TBitmap();
-    ~TBitmap();
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
 
@@ -37,9 +40,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     int bitsPerPixel_ = 32;
-    HDC dc_ = nullptr;
-    HBITMAP dib_ = nullptr;
-    HGDIOBJ original_ = nullptr;
+    MemoryDC dc_;
+    GdiBitmap dib_;
+    std::optional<SelectedObject> selection_;  // the bitmap in the memory context
     void* bits_ = nullptr;
     std::unique_ptr<TCanvas> canvas_;
 };

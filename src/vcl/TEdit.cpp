@@ -1,37 +1,37 @@
 #include "vcl/TEdit.h"
 
+#include "vcl/Graphics.h"
 #include "vcl/LayoutSchema.h"
 #include "vcl/TForm.h"
 #include "vcl/Win32Text.h"
 
 namespace vcl {
 
-TEdit::~TEdit() { DestroyHandle(); }
-
 void TEdit::SetText(const std::string& text) {
     if (text == text_) return;
     text_ = text;
-    if (handle_) SetWindowTextW(handle_, win32_text::Widen(text_).c_str());
+    if (Handle()) SetWindowTextW(Handle(), win32_text::Widen(text_).c_str());
 }
 
 void TEdit::SetFontColor(TColor color) {
     if (color == fontColor_) return;
     fontColor_ = color;
-    if (handle_) InvalidateRect(handle_, nullptr, TRUE);
+    if (Handle()) InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TEdit::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
-    if (handle_) SendMessageW(handle_, EM_SETREADONLY, readOnly_ ? TRUE : FALSE, 0);
+    if (Handle()) SendMessageW(Handle(), EM_SETREADONLY, readOnly_ ? TRUE : FALSE, 0);
 }
 
 void TEdit::CreateHandle(HWND parent, HFONT font) {
     DestroyHandle();
     const DWORD style = WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL | (Visible() ? WS_VISIBLE : 0) | (readOnly_ ? ES_READONLY : 0);
-    handle_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", win32_text::Widen(text_).c_str(), style, Left(), Top(),
-                              Width(), Height(), parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!handle_) return;
-    if (font) SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", win32_text::Widen(text_).c_str(), style, Left(), Top(),
+                                Width(), Height(), parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetHandle(edit);
+    if (!edit) return;
+    if (font) SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     PlaceInTabOrder();
 }
 
@@ -43,20 +43,24 @@ void TEdit::PlaceInTabOrder() {
     const TEdit* before = nullptr;
     for (TControl* c : Parent()->Controls()) {
         const auto* edit = dynamic_cast<const TEdit*>(c);
-        if (!edit || edit == this || !edit->handle_ || edit->tabOrder_ > tabOrder_) continue;
+        if (!edit || edit == this || !edit->Handle() || edit->tabOrder_ > tabOrder_) continue;
         if (!before || edit->tabOrder_ >= before->tabOrder_) before = edit;
     }
-    SetWindowPos(handle_, before ? before->handle_ : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(Handle(), before ? before->Handle() : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void TEdit::DestroyHandle() {
-    if (handle_ && IsWindow(handle_)) DestroyWindow(handle_);
-    handle_ = nullptr;
+bool TEdit::ParentMessage(UINT msg, WPARAM wParam, LPARAM, LRESULT& result) {
+    if (msg != WM_CTLCOLOREDIT && msg != WM_CTLCOLORSTATIC) return false;
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    SetTextColor(dc, graphics::ColorToRGB(fontColor_));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    return true;
 }
 
 void TEdit::SetBounds(int left, int top, int width, int height) {
     TControl::SetBounds(left, top, width, height);
-    if (handle_) MoveWindow(handle_, left, top, width, height, TRUE);
+    if (Handle()) MoveWindow(Handle(), left, top, width, height, TRUE);
 }
 
 void TEdit::ApplyProperty(const PropertySetting& s) {

@@ -4,17 +4,16 @@
 
 #include <string>
 
-#include "vcl/TControl.h"
+#include "vcl/TWinControl.h"
 
 namespace vcl {
 
 // A one-line edit field: a real EDIT child window of its form, re-created with the form's window.
 // Its text, font colour and read-only state are kept here and only handed to the window when they
 // change; its windows follow the form's edit fields in TabOrder, which is the order Tab visits.
-class TEdit : public TControl {
+class TEdit : public TWinControl {
 public:
-    explicit TEdit(TComponent* owner) : TControl(owner) {}
-    ~TEdit() override;
+    explicit TEdit(TComponent* owner) : TWinControl(owner) {}
 
     const std::string& Text() const { return text_; }
     void SetText(const std::string& text);
@@ -24,19 +23,15 @@ public:
     void SetReadOnly(bool readOnly);
     int TabOrder() const { return tabOrder_; }
 
-    bool HasOwnWindow() const override { return true; }
-    HWND Handle() const { return handle_; }
-    // Creates the EDIT window inside the form's window; the form calls it whenever its own
-    // window is created.
-    void CreateHandle(HWND parent, HFONT font);
-    void DestroyHandle();
+    void CreateHandle(HWND parent, HFONT font) override;
+    // Its text in its font colour on the window background.
+    bool ParentMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     void SetBounds(int left, int top, int width, int height) override;
     void ApplyProperty(const PropertySetting& setting) override;
 
 private:
     void PlaceInTabOrder();
 
-    HWND handle_ = nullptr;
     std::string text_;
     TColor fontColor_ = clWindowText;
     bool readOnly_ = false;

@@ -1,7 +1,5 @@
 #include "vcl/TForm.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <memory>
 
@@ -9,51 +7,17 @@
 #include "vcl/Graphics.h"
 #include "vcl/LayoutLoader.h"
 #include "vcl/LayoutSchema.h"
-#include "vcl/PixelBuffer.h"
 #include "vcl/TApplication.h"
 #include "vcl/TControl.h"
 #include "vcl/TEdit.h"
+#include "vcl/TWinControl.h"
 #include "vcl/Win32Text.h"
 
 namespace vcl {
 
 namespace {
 
-const wchar_t kClassName[] = L"RecorteForm";
-
-void RegisterFormClass() {
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcW;  // replaced per window in CreateHandle
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
-    wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
-    wc.lpszClassName = kClassName;
-    RegisterClassExW(&wc);
-    registered = true;
-}
-
-LPCWSTR CursorId(TCursor cursor) {
-    switch (cursor) {
-        case TCursor::crCross: return MAKEINTRESOURCEW(32515);      // IDC_CROSS
-        case TCursor::crSizeAll: return MAKEINTRESOURCEW(32646);    // IDC_SIZEALL
-        case TCursor::crHandPoint: return MAKEINTRESOURCEW(32649);  // IDC_HAND
-        default: return MAKEINTRESOURCEW(32512);                     // IDC_ARROW
-    }
-}
-
-TShiftState ShiftOf(WPARAM wParam) {
-    TShiftState s;
-    s.shift = (wParam & MK_SHIFT) != 0;
-    s.ctrl = (wParam & MK_CONTROL) != 0;
-    s.alt = GetKeyState(VK_MENU) < 0;
-    s.left = (wParam & MK_LBUTTON) != 0;
-    s.right = (wParam & MK_RBUTTON) != 0;
-    s.middle = (wParam & MK_MBUTTON) != 0;
-    return s;
-}
+const TWindowClass kFormClass{L"RecorteForm", MAKEINTRESOURCEW(32512) /* IDC_ARROW */, L"MAINICON"};
 
 }  // namespace
 
@@ -64,12 +28,12 @@ TForm::~TForm() {
 }
 
 HWND TForm::Handle() {
-    if (!handle_) CreateHandle();
-    return handle_;
+    if (!WindowHandle()) CreateHandle();
+    ApplyDeferredNow();
+    return WindowHandle();
 }
 
 void TForm::CreateHandle() {
-    RegisterFormClass();
     const bool isMain = Application->MainForm() == this;
     DWORD exStyle = isMain ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
     if (formStyle_ == TFormStyle::fsStayOnTop) exStyle |= WS_EX_TOPMOST;
@@ -78,48 +42,64 @@ void TForm::CreateHandle() {
     // borderless window, so that Wine hands it to a window manager like the others and the
     // manager keeps it below always-on-top windows.
     const DWORD style = WS_POPUP | WS_CLIPCHILDREN | (ActivateOnShow ? 0 : WS_SYSMENU);
-    handle_ = CreateWindowExW(exStyle, kClassName, win32_text::Widen(caption_).c_str(), style,
-                              left_, top_, width_, height_, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!handle_) throw Exception("Cannot create the window of " + Name() + ": " + win32_text::ErrorText(GetLastError()));
-    SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm::WindowProc));
+    CreateWindowHandle(kFormClass, exStyle, win32_text::Widen(caption_).c_str(), style, left_, top_, width_, height_, owner,
+                       Name());
     if (!font_) {
-        font_ = GdiCounter::Track(CreateFontA(fontHeight_, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                              DEFAULT_PITCH | FF_DONTCARE, fontName_.c_str()));
+        font_.Reset(CreateFontA(fontHeight_, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, fontName_.c_str()));
     }
     for (TControl* c : controls_)
-        if (auto* edit = dynamic_cast<TEdit*>(c)) edit->CreateHandle(handle_, font_);
+        if (auto* child = dynamic_cast<TWinControl*>(c)) child->CreateHandle(WindowHandle(), font_.Get());
 }
 
 void TForm::DestroyHandle() {
+    // What waited for this window goes with it (and nothing is applied while it goes).
+    boundsPending_ = repaintPending_ = recreatePending_ = false;
+    pendingShape_.Reset();
     for (TControl* c : controls_)
-        if (auto* edit = dynamic_cast<TEdit*>(c)) edit->DestroyHandle();
-    if (handle_) {
-        HWND old = handle_;
-        handle_ = nullptr;
-        SetWindowLongPtrW(old, GWLP_USERDATA, 0);
-        DestroyWindow(old);
-    }
-    if (font_) {
-        GdiCounter::Delete(font_);
-        font_ = nullptr;
-    }
-    captured_ = nullptr;
-    pressed_ = nullptr;
-    trackingLeave_ = false;
+        if (auto* child = dynamic_cast<TWinControl*>(c)) child->DestroyHandle();
+    DestroyWindowHandle();
+    font_.Reset();
+    mouse_.Reset();
 }
 
 void TForm::RecreateHandle() {
     DestroyHandle();
     CreateHandle();
-    if (visible_) ShowWindow(handle_, ActivateOnShow ? SW_SHOW : SW_SHOWNOACTIVATE);
+    if (visible_) ShowWindow(WindowHandle(), ActivateOnShow ? SW_SHOW : SW_SHOWNOACTIVATE);
 }
 
 void TForm::SetFormStyle(TFormStyle style) {
     if (style == formStyle_) return;
     formStyle_ = style;
-    if (handle_) RecreateHandle();
+    if (!WindowHandle()) return;
+    // The new window is built once the handler is done, or, when the form is hidden first,
+    // only when it is needed again. The old window's shape goes with it.
+    recreatePending_ = true;
+    pendingShape_.Reset();
+    Defer();
+}
+
+void TForm::ApplyDeferred() {
+    if (!WindowHandle()) return;
+    GdiRegion shape(std::move(pendingShape_));
+    if (recreatePending_) {
+        recreatePending_ = false;
+        boundsPending_ = false;  // the new window is made with the bounds as they are
+        RecreateHandle();
+    }
+    HWND h = WindowHandle();
+    // In the order a single write would take: the shape for the new size, then the move.
+    if (shape) shape.HandToWindow(h, true);
+    if (boundsPending_) {
+        boundsPending_ = false;
+        SetWindowPos(h, nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (repaintPending_) {
+        repaintPending_ = false;
+        InvalidateRect(h, nullptr, FALSE);
+        UpdateWindow(h);
+    }
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
@@ -134,7 +114,29 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     width_ = width;
     height_ = height;
     AlignControls();
-    if (handle_) SetWindowPos(handle_, nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (WindowHandle()) {
+        boundsPending_ = true;
+        Defer();
+    }
+}
+
+void TForm::SetShape(GdiRegion region) {
+    if (!WindowHandle()) CreateHandle();
+    pendingShape_ = std::move(region);
+    Defer();
+}
+
+void TForm::FollowWindowPos(const WINDOWPOS& pos) {
+    if (boundsPending_) return;  // the program's own bounds are on their way to the window
+    if (!(pos.flags & SWP_NOMOVE)) {
+        left_ = pos.x;
+        top_ = pos.y;
+    }
+    if (!(pos.flags & SWP_NOSIZE) && (pos.cx != width_ || pos.cy != height_)) {
+        width_ = pos.cx;
+        height_ = pos.cy;
+        AlignControls();
+    }
 }
 
 void TForm::AlignControls() {
@@ -162,15 +164,15 @@ void TForm::Show() {
         // first showing costs anything. It goes right below the main window, so that the
         // always-on-top main window stays in front of it on every display server.
         TForm* main = Application->MainForm();
-        const bool mainShown = main && main != this && main->visible_ && main->handle_;
-        SetWindowPos(h, mainShown ? main->handle_ : HWND_TOP, 0, 0, 0, 0,
+        const bool mainShown = main && main != this && main->visible_ && main->WindowHandle();
+        SetWindowPos(h, mainShown ? main->WindowHandle() : HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         if (mainShown && main->formStyle_ == TFormStyle::fsStayOnTop) {
             // Wine restacks only a window that moves to the very top: lift the main window
             // again, out of the topmost band and back, so that the display shows it in front.
             const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-            SetWindowPos(main->handle_, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
-            SetWindowPos(main->handle_, HWND_TOPMOST, 0, 0, 0, 0, flags);
+            SetWindowPos(main->WindowHandle(), HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+            SetWindowPos(main->WindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, flags);
         }
     }
     UpdateWindow(h);  // painted at once: a splash may be hidden again before the loop runs
@@ -178,7 +180,14 @@ void TForm::Show() {
 
 void TForm::Hide() {
     visible_ = false;
-    if (handle_) ShowWindow(handle_, SW_HIDE);
+    if (recreatePending_) {
+        // Hidden before its new window was built: nothing of it stays on screen, and the
+        // window is built when it is needed again.
+        DestroyHandle();
+        return;
+    }
+    ApplyDeferredNow();
+    if (WindowHandle()) ShowWindow(WindowHandle(), SW_HIDE);
 }
 
 void TForm::Close() {
@@ -190,19 +199,30 @@ void TForm::Close() {
 }
 
 void TForm::Repaint() {
-    if (!handle_) return;
-    InvalidateRect(handle_, nullptr, FALSE);
-    UpdateWindow(handle_);
+    if (!WindowHandle()) return;
+    if (HasDeferred()) {
+        repaintPending_ = true;  // painted once the window has what waits for it
+        Defer();
+        return;
+    }
+    InvalidateRect(WindowHandle(), nullptr, FALSE);
+    UpdateWindow(WindowHandle());
 }
 
 void TForm::Update() {
-    if (handle_) UpdateWindow(handle_);
+    if (!WindowHandle()) return;
+    if (HasDeferred()) {
+        repaintPending_ = true;
+        Defer();
+        return;
+    }
+    UpdateWindow(WindowHandle());
 }
 
 void TForm::InvalidateArea(int left, int top, int width, int height) {
-    if (!handle_ || width <= 0 || height <= 0) return;
+    if (!WindowHandle() || width <= 0 || height <= 0) return;
     RECT r{left, top, left + width, top + height};
-    InvalidateRect(handle_, &r, FALSE);
+    InvalidateRect(WindowHandle(), &r, FALSE);
 }
 
 TControl* TForm::ControlAt(int x, int y) const {
@@ -211,10 +231,10 @@ TControl* TForm::ControlAt(int x, int y) const {
     return nullptr;
 }
 
-TEdit* TForm::EditOf(HWND child) const {
-    for (TControl* c : controls_)
-        if (auto* edit = dynamic_cast<TEdit*>(c); edit && edit->Handle() == child) return edit;
-    return nullptr;
+void TForm::InsertControl(TControl* control) {
+    control->SetParent(this);
+    controls_.push_back(control);
+    control->Invalidate();
 }
 
 // ---- layout ----
@@ -260,35 +280,24 @@ void TForm::ApplyEvent(PropertyId event, const TEventHandler& h) {
 
 // ---- messages ----
 
-// Runs for every message of a form's window; every handler runs inside the exception display.
-LRESULT CALLBACK TForm::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* form = reinterpret_cast<TForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!form) return DefWindowProcW(hwnd, msg, wParam, lParam);
-    LRESULT result = 0;
-    bool handled = false;
-    TApplication::Guard([&] {
-        result = form->HandleMessage(hwnd, msg, wParam, lParam);
-        handled = true;
-    });
-    return handled ? result : 0;
-}
-
-LRESULT TForm::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_PAINT:
-            Paint(hwnd);
+            painter_.Paint(WindowHandle(), color_, controls_);
             return 0;
         case WM_ERASEBKGND:
-            return 1;  // every pixel is painted by Paint
+            return 1;  // every pixel is painted by the painter
+        case WM_WINDOWPOSCHANGED:
+            FollowWindowPos(*reinterpret_cast<const WINDOWPOS*>(lParam));
+            break;  // the system's handling sends WM_MOVE and WM_SIZE
         case WM_ACTIVATE:
-            if (LOWORD(wParam) != WA_INACTIVE && hwnd == handle_ && OnActivate) OnActivate(this);
+            if (LOWORD(wParam) != WA_INACTIVE && OnActivate) OnActivate(this);
             return 0;
         case WM_MOUSEMOVE:
-            MouseMove(wParam, lParam);
+            mouse_.Move(wParam, lParam);
             return 0;
         case WM_MOUSELEAVE:
-            trackingLeave_ = false;
-            Application->HintMouseMove(nullptr);
+            mouse_.Leave();
             return 0;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
@@ -296,24 +305,26 @@ LRESULT TForm::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
-            MouseButton(msg, wParam, lParam);
+            mouse_.Button(msg, wParam, lParam);
             return 0;
         case WM_CAPTURECHANGED:
-            if (reinterpret_cast<HWND>(lParam) != hwnd) {
-                captured_ = nullptr;
-                pressed_ = nullptr;
-            }
+            mouse_.CaptureChanged(reinterpret_cast<HWND>(lParam));
             return 0;
         case WM_SETCURSOR:
-            if (LOWORD(lParam) == HTCLIENT && SetControlCursor()) return TRUE;
+            if (LOWORD(lParam) == HTCLIENT && mouse_.SetControlCursor()) return TRUE;
             break;
+        case WM_CTLCOLORMSGBOX:
         case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
         case WM_CTLCOLORSTATIC:
-            if (TEdit* edit = EditOf(reinterpret_cast<HWND>(lParam))) {
-                HDC dc = reinterpret_cast<HDC>(wParam);
-                SetTextColor(dc, graphics::ColorToRGB(edit->FontColor()));
-                SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+            // Asked by a child window about itself: its control answers.
+            if (TWinControl* child = TWinControl::FromHandle(reinterpret_cast<HWND>(lParam));
+                child && child->Parent() == this) {
+                LRESULT result = 0;
+                if (child->ParentMessage(msg, wParam, lParam, result)) return result;
             }
             break;
         case WM_CLOSE:
@@ -329,100 +340,7 @@ LRESULT TForm::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         default:
             break;
     }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
-void TForm::Paint(HWND hwnd) {
-    // Only the rectangles that need it are composed, so that a large ring-shaped window costs
-    // no more than its ring.
-    HRGN update = GdiCounter::Track(CreateRectRgn(0, 0, 0, 0));
-    GetUpdateRgn(hwnd, update, FALSE);
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    const DWORD size = GetRegionData(update, 0, nullptr);
-    std::vector<char> data(size ? size : sizeof(RGNDATA));
-    auto* region = reinterpret_cast<RGNDATA*>(data.data());
-    if (size && GetRegionData(update, size, region)) {
-        const RECT* rects = reinterpret_cast<const RECT*>(region->Buffer);
-        for (DWORD i = 0; i < region->rdh.nCount; ++i) PaintRect(dc, rects[i]);
-    } else {
-        PaintRect(dc, ps.rcPaint);
-    }
-    EndPaint(hwnd, &ps);
-    GdiCounter::Delete(update);
-}
-
-void TForm::PaintRect(HDC dc, const RECT& r) {
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0) return;
-    paintPixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), graphics::ColorToPixel(color_));
-    PixelBuffer buffer(paintPixels_.data(), w, h, r.left, r.top);
-    for (TControl* c : controls_)
-        if (c->Visible() && !c->HasOwnWindow()) c->Paint(buffer);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, r.left, r.top, w, h, 0, 0, 0, h, paintPixels_.data(), &info, DIB_RGB_COLORS);
-}
-
-void TForm::MouseMove(WPARAM wParam, LPARAM lParam) {
-    const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-    if (!trackingLeave_) {
-        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, handle_, 0};
-        trackingLeave_ = TrackMouseEvent(&tme) != 0;
-    }
-    TControl* over = ControlAt(x, y);
-    Application->HintMouseMove(over);
-    TControl* target = captured_ ? captured_ : over;
-    if (target) target->MouseMove(ShiftOf(wParam), x - target->Left(), y - target->Top());
-}
-
-void TForm::MouseButton(UINT msg, WPARAM wParam, LPARAM lParam) {
-    const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-    const bool down = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
-    const TMouseButton button = (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP)   ? TMouseButton::mbLeft
-                                : (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP) ? TMouseButton::mbRight
-                                                                                  : TMouseButton::mbMiddle;
-    const TShiftState shift = ShiftOf(wParam);
-    if (down) {
-        Application->CancelHint();
-        TControl* target = ControlAt(x, y);
-        if (!target) return;
-        if (button == TMouseButton::mbLeft) {
-            // Only the left button captures the mouse: moves and the release then come to this
-            // control wherever the cursor goes.
-            captured_ = target;
-            pressed_ = target;
-            SetCapture(handle_);
-        }
-        target->MouseDown(button, shift, x - target->Left(), y - target->Top());
-        return;
-    }
-    TControl* target = ControlAt(x, y);
-    bool click = false;
-    if (button == TMouseButton::mbLeft) {
-        if (captured_) target = captured_;
-        click = pressed_ && pressed_ == target && target->ContainsPoint(x, y);
-        captured_ = nullptr;
-        pressed_ = nullptr;
-        if (GetCapture() == handle_) ReleaseCapture();
-    }
-    if (!target) return;
-    if (click) target->Click();
-    target->MouseUp(button, shift, x - target->Left(), y - target->Top());
-}
-
-bool TForm::SetControlCursor() {
-    POINT p;
-    if (!GetCursorPos(&p) || !handle_) return false;
-    ScreenToClient(handle_, &p);
-    TControl* c = ControlAt(p.x, p.y);
-    SetCursor(LoadCursorW(nullptr, CursorId(c ? c->Cursor() : TCursor::crDefault)));
-    return true;
+    return DefaultHandling(msg, wParam, lParam);
 }
 
 }  // namespace vcl

@@ -6,25 +6,31 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/ControlPainter.h"
 #include "vcl/Exceptions.h"
+#include "vcl/GdiObject.h"
+#include "vcl/MouseRouter.h"
 #include "vcl/TComponent.h"
+#include "vcl/TWindow.h"
 
 namespace vcl {
 
 class TControl;
-class TEdit;
 
 // A top-level window and the controls on it. Its layout is data read from the program's
 // resources; handlers are bound by name. The window itself is created when first needed, and
-// created anew (losing its region) when FormStyle changes.
-class TForm : public TComponent {
+// created anew (losing its region) when FormStyle changes. Its bounds follow the window wherever
+// it is moved, by the program, the system or a window manager. Bounds, shape and repaints asked
+// for while a message is handled reach the window together, as one move and one shape, before
+// the next message (or as soon as the form is shown, hidden or its handle is asked for).
+class TForm : public TComponent, public TWindow {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
-    // The window; created on first use.
+    // The window; created on first use, with everything asked of it so far applied.
     HWND Handle();
-    bool HandleAllocated() const { return handle_ != nullptr; }
+    bool HandleAllocated() const { return WindowHandle() != nullptr; }
 
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -38,6 +44,9 @@ public:
     void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
     // Asks OnCanResize first (also for a pure move), then moves and sizes the window.
     void SetBounds(int left, int top, int width, int height);
+    // Makes `region` the window's shape; it reaches the window with the bounds written in the
+    // same handler.
+    void SetShape(GdiRegion region);
 
     TColor Color() const { return color_; }
     // The font the form's controls draw their text in, and its colour.
@@ -58,12 +67,14 @@ public:
     // Shows the window, brings it to the front and paints it; the first showing places a
     // poDesktopCenter form in the middle of the primary screen.
     void Show();
+    // Hides the window; one that waits to be created anew for a style change is destroyed
+    // instead, and built again when it is needed.
     void Hide();
     // Asks OnCloseQuery; the main form then ends the program, any other form is hidden.
     void Close();
-    // Paints the whole window now.
+    // Paints the whole window now, or with the bounds and shape that wait for the window.
     void Repaint();
-    // Paints whatever is marked for painting now.
+    // Paints whatever is marked for painting now, or with the bounds and shape that wait.
     void Update();
     void InvalidateArea(int left, int top, int width, int height);
 
@@ -73,6 +84,8 @@ public:
     // The topmost visible control at a point of the client area, or nullptr.
     TControl* ControlAt(int x, int y) const;
     const std::vector<TControl*>& Controls() const { return controls_; }
+    // Places a control made in code on the form, above the controls it has.
+    void InsertControl(TControl* control);
 
     void ApplyProperty(const PropertySetting& setting) override;
     void ApplyEvent(PropertyId event, const TEventHandler& handler) override;
@@ -100,21 +113,19 @@ protected:
 private:
     friend class LayoutLoader;  // adds the controls it creates and resolves their handlers
 
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Runs for every message of the form's window.
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void CreateHandle();
     void DestroyHandle();
     void RecreateHandle();
-    void Paint(HWND hwnd);
-    void PaintRect(HDC dc, const RECT& r);
+    // Applies the bounds, shape, style and repaint asked for since the last time.
+    void ApplyDeferred() override;
+    bool HasDeferred() const { return boundsPending_ || repaintPending_ || recreatePending_ || pendingShape_; }
+    // Runs when the window has moved or changed size, whoever did it: the bounds follow it.
+    void FollowWindowPos(const WINDOWPOS& pos);
     void AlignControls();
-    void MouseButton(UINT msg, WPARAM wParam, LPARAM lParam);
-    void MouseMove(WPARAM wParam, LPARAM lParam);
-    bool SetControlCursor();
-    TEdit* EditOf(HWND child) const;
 
-    HWND handle_ = nullptr;
-    HFONT font_ = nullptr;
+    GdiFont font_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     TColor color_ = clBtnFace;
     TFormStyle formStyle_ = TFormStyle::fsNormal;
@@ -128,11 +139,13 @@ private:
     bool visible_ = false;
     bool visibleAtCreation_ = false;
     bool shownOnce_ = false;
-    bool trackingLeave_ = false;
     std::vector<TControl*> controls_;
-    TControl* captured_ = nullptr;  // the control a left-button press captured the mouse to
-    TControl* pressed_ = nullptr;   // the control the left button went down on, for its click
-    std::vector<uint32_t> paintPixels_;
+    bool boundsPending_ = false;    // the bounds have not reached the window yet
+    bool repaintPending_ = false;   // a repaint waits for them
+    bool recreatePending_ = false;  // the style changed: the window must be created anew
+    GdiRegion pendingShape_;        // the shape that waits to reach the window
+    MouseRouter mouse_{*this};
+    ControlPainter painter_;
 };
 
 }  // namespace vcl

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "vcl/PaintDC.h"
+#include "vcl/SelectedObject.h"
+#include "vcl/WindowDC.h"
 #include "vcl/Win32Text.h"
 
 namespace vcl {
 
 namespace {
-const wchar_t kClassName[] = L"RecorteHint";
+const TWindowClass kHintClass{L"RecorteHint", MAKEINTRESOURCEW(32512) /* IDC_ARROW */};
 constexpr int kPadding = 3;
 
 HFONT HintFont() {
@@ -15,79 +18,58 @@ HFONT HintFont() {
 }
 }  // namespace
 
-THintWindow::~THintWindow() {
-    if (handle_) DestroyWindow(handle_);
-}
-
 void THintWindow::ShowAt(const std::string& text, int x, int y) {
-    if (!handle_) {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = WindowProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kClassName;
-        wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-        RegisterClassW(&wc);
-        handle_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClassName, L"",
-                                  WS_POPUP | WS_BORDER, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        if (!handle_) return;
-        SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
+    if (!WindowHandle())
+        CreateWindowHandle(kHintClass, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"", WS_POPUP | WS_BORDER, 0,
+                           0, 0, 0, nullptr, "the hint");
+    HWND handle = WindowHandle();
     text_ = text;
     wide_ = win32_text::Widen(text);
-    SetWindowTextW(handle_, wide_.c_str());  // also names the window for accessibility tools
-    HDC dc = GetDC(handle_);
-    HGDIOBJ old = SelectObject(dc, HintFont());
+    SetWindowTextW(handle, wide_.c_str());  // also names the window for accessibility tools
     RECT r{0, 0, 400, 0};
-    DrawTextW(dc, wide_.c_str(), wide_.size(), &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-    SelectObject(dc, old);
-    ReleaseDC(handle_, dc);
+    {
+        const WindowDC dc = WindowDC::OfClient(handle);
+        const SelectedObject font(dc.Handle(), HintFont());
+        DrawTextW(dc.Handle(), wide_.c_str(), wide_.size(), &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+    }
     const int w = r.right + 2 * kPadding + 2, h = r.bottom + 2 * kPadding;
     const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     x = std::max(0, std::min(x, sw - w));
     if (y + h > sh) y -= h + 24;  // no room below the cursor: above it
-    SetWindowPos(handle_, HWND_TOPMOST, x, std::max(0, y), w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    InvalidateRect(handle_, nullptr, TRUE);
+    SetWindowPos(handle, HWND_TOPMOST, x, std::max(0, y), w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    InvalidateRect(handle, nullptr, TRUE);
     showing_ = true;
 }
 
 void THintWindow::Hide() {
-    if (handle_ && showing_) ShowWindow(handle_, SW_HIDE);
+    if (WindowHandle() && showing_) ShowWindow(WindowHandle(), SW_HIDE);
     showing_ = false;
 }
 
 void THintWindow::Paint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(handle_, &ps);
+    const PaintDC dc(WindowHandle());
     RECT r;
-    GetClientRect(handle_, &r);
-    FillRect(dc, &r, GetSysColorBrush(COLOR_INFOBK));
-    HGDIOBJ old = SelectObject(dc, HintFont());
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+    GetClientRect(WindowHandle(), &r);
+    FillRect(dc.Handle(), &r, GetSysColorBrush(COLOR_INFOBK));
+    const SelectedObject font(dc.Handle(), HintFont());
+    SetBkMode(dc.Handle(), TRANSPARENT);
+    SetTextColor(dc.Handle(), GetSysColor(COLOR_INFOTEXT));
     InflateRect(&r, -kPadding, -kPadding);
-    DrawTextW(dc, wide_.c_str(), wide_.size(), &r, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
-    SelectObject(dc, old);
-    EndPaint(handle_, &ps);
+    DrawTextW(dc.Handle(), wide_.c_str(), wide_.size(), &r, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
 }
 
-// Runs for every message of the hint window: it paints itself and never takes the mouse.
-LRESULT CALLBACK THintWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<THintWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+LRESULT THintWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_PAINT:
-            if (self) {
-                self->Paint();
-                return 0;
-            }
-            break;
+            Paint();
+            return 0;
         case WM_NCHITTEST:
             return HTTRANSPARENT;
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
         default:
-            break;
+            return DefaultHandling(msg, wParam, lParam);
     }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
 }  // namespace vcl

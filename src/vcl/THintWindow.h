@@ -4,31 +4,29 @@
 
 #include <string>
 
+#include "vcl/TWindow.h"
 #include "vcl/Win32Text.h"
 
 namespace vcl {
 
 // The small window that shows a control's hint next to the mouse, above everything, without
 // taking the focus.
-class THintWindow {
+class THintWindow : public TWindow {
 public:
     THintWindow() = default;
-    ~THintWindow();
-    THintWindow(const THintWindow&) = delete;
-    THintWindow& operator=(const THintWindow&) = delete;
 
     // Shows `text` (Windows-1252) with its top-left corner near screen point (x, y), kept on screen.
     void ShowAt(const std::string& text, int x, int y);
     void Hide();
     bool Showing() const { return showing_; }
     const std::string& Text() const { return text_; }
-    HWND Handle() const { return handle_; }
+    HWND Handle() const { return WindowHandle(); }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Runs for every message of the hint window: it paints itself and never takes the mouse.
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Paint();
 
-    HWND handle_ = nullptr;
     win32_text::WideText wide_;
     std::string text_;
     bool showing_ = false;

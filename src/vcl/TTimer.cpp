@@ -1,34 +1,21 @@
 #include "vcl/TTimer.h"
 
 #include "vcl/LayoutSchema.h"
-#include "vcl/TApplication.h"
 
 namespace vcl {
 
 namespace {
-const wchar_t kClassName[] = L"RecorteTimerWindow";
+const TWindowClass kTimerClass{L"RecorteTimerWindow"};
 }
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = WindowProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kClassName;
-        RegisterClassW(&wc);
-        registered = true;
-    }
-    window_ = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    CreateWindowHandle(kTimerClass, 0, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, "the timer");
     Update();
 }
 
 TTimer::~TTimer() {
-    if (window_) {
-        KillTimer(window_, 1);
-        DestroyWindow(window_);
-    }
+    if (WindowHandle()) KillTimer(WindowHandle(), 1);
+    DestroyWindowHandle();
 }
 
 void TTimer::SetInterval(unsigned ms) {
@@ -42,9 +29,9 @@ void TTimer::SetEnabled(bool enabled) {
 }
 
 void TTimer::Update() {
-    if (!window_) return;
-    KillTimer(window_, 1);
-    if (enabled_ && interval_ > 0) SetTimer(window_, 1, interval_, nullptr);
+    if (!WindowHandle()) return;
+    KillTimer(WindowHandle(), 1);
+    if (enabled_ && interval_ > 0) SetTimer(WindowHandle(), 1, interval_, nullptr);
 }
 
 void TTimer::ApplyProperty(const PropertySetting& s) {
@@ -63,15 +50,12 @@ void TTimer::ApplyEvent(PropertyId event, const TEventHandler& h) {
     }
 }
 
-// Runs for every message of the timer's window; a tick runs OnTimer inside the exception display.
-LRESULT CALLBACK TTimer::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT TTimer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_TIMER) {
-        auto* timer = reinterpret_cast<TTimer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (timer && timer->enabled_ && timer->OnTimer)
-            TApplication::Guard([&] { timer->OnTimer(timer); });
+        if (enabled_ && OnTimer) OnTimer(this);
         return 0;
     }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
+    return DefaultHandling(msg, wParam, lParam);
 }
 
 }  // namespace vcl

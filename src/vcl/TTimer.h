@@ -3,12 +3,13 @@
 #include <windows.h>
 
 #include "vcl/TComponent.h"
+#include "vcl/TWindow.h"
 
 namespace vcl {
 
 // A timer that runs OnTimer every Interval milliseconds on the GUI thread, from a hidden
 // message-only window of its own, so that it keeps ticking whatever happens to its form's window.
-class TTimer : public TComponent {
+class TTimer : public TComponent, public TWindow {
 public:
     explicit TTimer(TComponent* owner);
     ~TTimer() override;
@@ -24,10 +25,10 @@ public:
     TNotifyEvent OnTimer;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Runs for every message of the timer's window: a tick runs OnTimer.
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Update();
 
-    HWND window_ = nullptr;
     unsigned interval_ = 1000;
     bool enabled_ = true;
 };

@@ -5,6 +5,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/Exceptions.h"
 #include "vcl/GdiCounter.h"
+#include "vcl/GdiObject.h"
 #include "vcl/HandlerTable.h"
 #include "vcl/TApplication.h"
 #include "vcl/TBevel.h"
@@ -14,3 +15,4 @@
 #include "vcl/TImage.h"
 #include "vcl/TSpeedButton.h"
 #include "vcl/TTimer.h"
+#include "vcl/WindowDC.h"

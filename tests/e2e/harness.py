@@ -149,6 +149,25 @@ def _list_toplevel_windows():
     return windows
 
 
+def windows_named(name):
+    """Every window, at any depth, whose name is exactly name, with its place on the screen (a
+    window manager puts its frame around a program's own window)."""
+    # (Windows that go away while they are looked at are left out.)
+    ids = subprocess.run(["xdotool", "search", "--name", "^%s$" % re.escape(name)], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL).stdout.split()
+    windows = []
+    for wid in ids:
+        shown = subprocess.run(["xwininfo", "-id", wid.decode()], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        if shown.returncode != 0:
+            continue
+        info = shown.stdout.decode("utf-8", "replace")
+        fields = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height|Map State):\s*(\S+)", info, re.M))
+        windows.append(Window(int(wid), int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                              int(fields["Width"]), int(fields["Height"]), fields["Map State"] == "IsViewable",
+                              name))
+    return windows
+
+
 def windows_of_size(width, height, mapped=True):
     """Top-level windows of that size (only mapped ones unless mapped is None)."""
     return [w for w in toplevel_windows()

@@ -1,6 +1,7 @@
 """The selector among other windows, seen from outside, on a bare display and under a window
-manager alike: a bare notched tile where it was placed, above other windows, and above the frame
-window of a region while that is dragged across it."""
+manager alike: a bare notched tile where it was placed, above other windows, above the frame
+window of a region while that is dragged across it, and dragged on from where the window manager
+moved it."""
 
 import subprocess
 import time
@@ -61,6 +62,34 @@ class Desktop(RecorteTestCase):
         finally:
             cover.kill()
             cover.wait()
+
+    def test_selector_moved_by_the_window_manager_is_dragged_on_from_there(self):
+        if not window_manager_running():
+            self.skipTest("without a window manager nothing moves the selector but the program")
+        s = self.start()
+        where = lambda: [(w.x, w.y) for w in harness.windows_of_size(53, 53)]
+        # The window manager moves the tile, as on a request of another program ...
+        nx, ny = s.x - 200, s.y - 150
+        clients = [w for w in harness.windows_named("Recorte") if (w.width, w.height) == (53, 53)]
+        self.assertEqual(len(clients), 1, "the selector's own window")
+        subprocess.run(["xdotool", "windowmove", str(clients[0].id), str(nx), str(ny)], check=True)
+        self.assertTrue(harness.wait_until(lambda: where() == [(nx, ny)], 3),
+                        "the window manager did not move the selector: %s" % where())
+        time.sleep(0.3)
+        # ... and a drag by the background moves it on from its new place, from the first move
+        # on (a drag that started from the old place would jump back there first).
+        harness.move(nx + 8, ny + 26)
+        harness.press(1)
+        try:
+            harness.move(nx + 13, ny + 29)
+            harness.wait_until(lambda: where() == [(nx + 5, ny + 3)], 3)
+            self.assertEqual(where(), [(nx + 5, ny + 3)], "the first move of the drag")
+        finally:
+            harness.release(1)
+        # (From a pixel beside the cursor: a move to where it already is never completes.)
+        harness.drag([(nx + 12, ny + 29), (nx + 112, ny + 79)], step=5)
+        harness.wait_until(lambda: where() == [(nx + 105, ny + 53)], 3)
+        self.assertEqual(where(), [(nx + 105, ny + 53)])
 
     def test_frame_passes_below_the_selector(self):
         s = self.start()
