@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include <exception>
-#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "vcl/Exceptions.h"
 #include "vcl/TComponent.h"
 #include "vcl/TWindow.h"
 
@@ -90,7 +90,7 @@ void TApplication::Guard(Fn&& fn) noexcept {
         } catch (const std::exception& e) {
             Application->ShowException(e);
         } catch (...) {
-            Application->ShowException(std::runtime_error("Unknown error"));
+            Application->ShowException(Exception("Unknown error"));
         }
     } catch (...) {
         // The display itself failed (out of memory): nothing more can be shown.
