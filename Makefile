@@ -20,6 +20,7 @@ run: build
 	scripts/run.sh
 
 test: build host
+	@scripts/deps.sh --test
 	scripts/test.sh
 
 # Benchmarks on a private display under a warm wineserver: one table, medians beside floors.
