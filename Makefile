@@ -37,7 +37,7 @@ soak: build host
 screenshots: build host
 	scripts/screenshots.sh
 
-# A zip for Windows users: recorte.exe, the README and the licence.
+# A zip for Windows users: recorte.exe, a short README of their own and the licence.
 dist: build
 	scripts/dist.sh
 
