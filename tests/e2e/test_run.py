@@ -248,7 +248,14 @@ class MakeRun(unittest.TestCase):
         tile = lambda: [line for line in on_run(["xwininfo", "-root", "-tree"]).stdout.decode().splitlines()
                         if "53x53+%d+%d" % (sx, sy) in line]
         self.assertTrue(harness.wait_until(tile, 60), "the selector did not appear on the virtual display")
-        time.sleep(1)
+
+        def splash_shown():
+            for wid in on_run(["xdotool", "search", "--onlyvisible", "--name", ""]).stdout.split():
+                geometry = on_run(["xdotool", "getwindowgeometry", "--shell", wid]).stdout.decode()
+                if "WIDTH=369\n" in geometry and "HEIGHT=73\n" in geometry:
+                    return True
+            return False
+        self.assertTrue(harness.wait_until(lambda: not splash_shown(), 10), "the splash stays")
         self.assertTrue(window_manager_running(dict(os.environ, DISPLAY=display, XAUTHORITY=run_env["XAUTHORITY"])),
                         "the virtual display has a window manager")
 
