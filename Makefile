@@ -20,6 +20,7 @@ run: build
 	scripts/run.sh
 
 test: build host
+	@scripts/deps.sh --test
 	scripts/test.sh
 
 # Benchmarks on a private display under a warm wineserver: one table, medians beside floors.
@@ -36,7 +37,7 @@ soak: build host
 screenshots: build host
 	scripts/screenshots.sh
 
-# A zip for Windows users: recorte.exe, the README and the licence.
+# A zip for Windows users: recorte.exe, a short README of their own and the licence.
 dist: build
 	scripts/dist.sh
 

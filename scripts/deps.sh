@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Recorte needs to build, run and test, when any is missing:
 # with apt-get as root, through sudo otherwise; without either it prints the command to run.
-# With package names as arguments, it installs those instead (the other scripts' extra tools).
+# With package names as arguments, it installs those instead (the other scripts' extra tools);
+# with --test, the default ones and those only the tests need.
 set -euo pipefail
 
 default_packages=(
@@ -12,7 +13,22 @@ default_packages=(
   openbox                                                               # a window manager for the tests
   g++ googletest libgtest-dev                                           # native tests
 )
-if [ $# -gt 0 ]; then packages=("$@"); else packages=("${default_packages[@]}"); fi
+# What only the tests need: the tools `make run` installs when it needs them (the VNC server
+# of a run without a display, the image program where a desktop has none), a real VNC client
+# to drive such a run, and the desktop tools through which a test gives a desktop a default
+# image program.
+test_packages=(
+  x11vnc mtpaint
+  xtightvncviewer
+  xdg-utils file
+)
+if [ "${1:-}" = --test ]; then
+  packages=("${default_packages[@]}" "${test_packages[@]}")
+elif [ $# -gt 0 ]; then
+  packages=("$@")
+else
+  packages=("${default_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Packs the program for Windows users: build/dist/recorte-<version>.zip with recorte.exe,
-# README.md (with its pictures in docs/screenshots/) and LICENSE.txt side by side (no folder inside, so Explorer's "Extract All" gives
-# one folder with the three files). The version is the top CMakeLists.txt's project(VERSION).
+# README.txt (docs/README-Windows.txt: what it is, how to use it, what it writes, the hints) and
+# LICENSE.txt side by side (no folder inside, so Explorer's "Extract All" gives one folder with
+# the three files). The version is the top CMakeLists.txt's project(VERSION).
 # Entries carry SOURCE_DATE_EPOCH as their time when it is set, so the zip can be reproduced.
 #   scripts/dist.sh            (after `make build`; RECORTE_EXE names another executable)
 set -euo pipefail
@@ -23,14 +24,11 @@ if not found:
     sys.exit("dist: no project(... VERSION x.y.z) in CMakeLists.txt")
 version = found.group(1)
 
-# Name in the zip, file; the texts get Windows line ends so that any editor shows them right.
+# Name in the zip, file; the texts get Windows line ends so that any editor shows them right,
+# and the UTF-8 README a byte-order mark, so that Notepad reads its accents as UTF-8.
 contents = [("recorte.exe", exe, False),
-            ("README.md", os.path.join(repo, "README.md"), True),
+            ("README.txt", os.path.join(repo, "docs", "README-Windows.txt"), True),
             ("LICENSE.txt", os.path.join(repo, "LICENSE"), True)]
-# The README's pictures, where its links expect them.
-shots = os.path.join(repo, "docs", "screenshots")
-contents += [("docs/screenshots/" + n, os.path.join(shots, n), False)
-             for n in sorted(os.listdir(shots)) if n.endswith(".png")]
 epoch = os.environ.get("SOURCE_DATE_EPOCH")
 
 out_dir = os.path.join(repo, "build", "dist")
@@ -43,6 +41,8 @@ with zipfile.ZipFile(partial, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
             data = f.read()
         if is_text:
             data = data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+        if name == "README.txt" and not data.startswith(b"\xef\xbb\xbf"):
+            data = b"\xef\xbb\xbf" + data
         stamp = int(epoch) if epoch else os.path.getmtime(source)
         # Zip times carry no zone (UTC here), go in two-second steps and start in 1980.
         entry = zipfile.ZipInfo(name, time.gmtime(max(stamp, 315532800))[:6])

@@ -19,6 +19,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$repo/scripts/xdisplay.sh"
 recorder=${RECORDER_EXE:-$repo/build/win32/tests/tools/recorder.exe}
 test_dir=${RECORTE_TEST_DIR:-$repo/build/testenv}
 screen=${RECORTE_SCREEN:-1024x768x24}
@@ -52,14 +53,8 @@ cleanup() {
     wineserver -k >/dev/null 2>&1 || true
     timeout 20 wineserver -w >/dev/null 2>&1 || true
   fi
-  if [ -n "$wm_pid" ]; then
-    kill "$wm_pid" 2>/dev/null || true
-    wait "$wm_pid" 2>/dev/null || true
-  fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  [ -z "$wm_pid" ] || stop_child "$wm_pid"
+  [ -z "$xvfb_pid" ] || stop_child "$xvfb_pid"
   exit "$status"
 }
 trap cleanup EXIT
@@ -70,34 +65,9 @@ trap 'exit 129' HUP
 started_ms=$(now_ms)
 
 # --- X display --------------------------------------------------------------------------------
-# Tries display numbers from :90 upwards; a number is ours once its lock file names our Xvfb.
 # -noreset keeps the root window's background when the last client disconnects.
-start_xvfb() {
-  local n
-  for n in $(seq 90 189); do
-    if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
-      continue
-    fi
-    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset >"$test_dir/xvfb.log" 2>&1 9>&- &
-    xvfb_pid=$!
-    for _ in $(seq 200); do
-      if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-        break
-      fi
-      if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$xvfb_pid" ] &&
-        DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        return 0
-      fi
-      sleep 0.05
-    done
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
-  done
+start_xvfb 90 189 "$test_dir/xvfb.log" -screen 0 "$screen" -nolisten tcp -noreset ||
   die "could not start Xvfb on any display from :90 to :189 (see $test_dir/xvfb.log)"
-}
-start_xvfb
 
 # --- HOME and sound ---------------------------------------------------------------------------
 # ALSA's default device writes to a pipe opened anew for every stream Wine opens; the pipe's
@@ -129,16 +99,7 @@ case "$wm" in
     for tool in openbox xprop; do
       command -v "$tool" >/dev/null || die "missing tool: $tool (scripts/deps.sh installs it)"
     done
-    openbox --sm-disable >"$test_dir/wm.log" 2>&1 9>&- &
-    wm_pid=$!
-    for _ in $(seq 200); do
-      kill -0 "$wm_pid" 2>/dev/null || die "openbox ended at start (see $test_dir/wm.log)"
-      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
-        break
-      fi
-      sleep 0.05
-    done
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+    start_openbox "$test_dir/wm.log" ||
       die "openbox did not take the screen within 10 s (see $test_dir/wm.log)"
     ;;
   *) die "RECORTE_WM must be openbox or unset, not $wm" ;;

@@ -34,7 +34,8 @@ constexpr DWORD kLogoHoldMs = 1000;
 
 const char kCursorFailed[] = "Posici\xF3n Cursor Falla!!!";
 const char kCopyFailed[] = "No se pudo copiar la pantalla.";
-const char kOpenFailed[] = "La imagen se guard\xF3 en BMP_tmp.bmp, pero no se pudo abrir con Paint.";
+// Around the snapshot's full path.
+const char kOpenFailed[] = "La imagen se guard\xF3 en %s, pero no se pudo abrir con Paint.";
 
 const HandlerTable<TForm1> kHandlers = {
     {"FormActivate", &TForm1::FormActivate},
@@ -55,9 +56,16 @@ const HandlerTable<TForm1> kHandlers = {
     {"CerrarClick", &TForm1::CerrarClick},
 };
 
-// The editor hand-off: Paint on the snapshot, or the shell's opening of it.
+// The editor hand-off: Paint on the snapshot, or the shell's opening of it; failing both, the
+// user is told where the picture is.
 void OpenSnapshot() {
-    if (!EditorLauncher::Open(kSnapshotFile)) ShowMessage(kOpenFailed);
+    if (EditorLauncher::Open(kSnapshotFile)) return;
+    char full[MAX_PATH];
+    const DWORD n = GetFullPathNameA(kSnapshotFile, MAX_PATH, full, nullptr);
+    const std::string where = n > 0 && n < MAX_PATH ? std::string(full, n) : std::string(kSnapshotFile);
+    std::string text = kOpenFailed;
+    text.replace(text.find("%s"), 2, where);
+    ShowMessage(text);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "vcl/TApplication.h"
 
+#include "vcl/Dialogs.h"
 #include "vcl/TControl.h"
 #include "vcl/TForm.h"
 #include "vcl/THintWindow.h"
@@ -71,8 +72,7 @@ void TApplication::ShowException(const std::exception& e) {
     std::string text = e.what();
     if (text.empty()) text = "Error";
     if (text.back() != '.' && text.back() != '!') text += '.';
-    MessageBoxW(nullptr, win32_text::Widen(text).c_str(), win32_text::Widen(title_).c_str(),
-                MB_OK | MB_ICONERROR | MB_TOPMOST | MB_SETFOREGROUND | MB_TASKMODAL);
+    MessageDialog(text, MB_ICONERROR);
 }
 
 void TApplication::HintMouseMove(TControl* control) {

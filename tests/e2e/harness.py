@@ -318,6 +318,45 @@ def recorder_lines():
     return records
 
 
+def sound_samples(data):
+    """The 16-bit samples of raw sound bytes with the silence before and after them left out.
+    Wine's ALSA driver may put up to one period of silence ahead of a short sound, so what was
+    played is compared without it."""
+    samples = list(struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2]))
+    start, end = 0, len(samples)
+    while start < end and samples[start] == 0:
+        start += 1
+    while end > start and samples[end - 1] == 0:
+        end -= 1
+    return samples[start:end]
+
+
+def click_samples():
+    """The click sound's samples as the program carries them (resources/beep.wav), less the
+    silence around them."""
+    with open(os.path.join(REPO, "resources", "beep.wav"), "rb") as f:
+        data = f.read()
+    pos = 12
+    while pos + 8 <= len(data):
+        chunk, size = data[pos:pos + 4], struct.unpack_from("<I", data, pos + 4)[0]
+        if chunk == b"data":
+            return sound_samples(data[pos + 8:pos + 8 + size])
+        pos += 8 + size + (size & 1)
+    raise ValueError("beep.wav has no data chunk")
+
+
+def last_sound_is_the_click(timeout=3):
+    """True once the latest sound file holds exactly the click (it may still be being written
+    when it first appears)."""
+    def check():
+        files = sound_files()
+        if not files:
+            return False
+        with open(os.path.join(os.environ["RECORTE_SOUND_DIR"], files[-1][0]), "rb") as f:
+            return sound_samples(f.read()) == click_samples()
+    return wait_until(check, timeout)
+
+
 def sound_files():
     """(name, size) of every sound played so far, oldest first (one raw file per sound)."""
     directory = os.environ.get("RECORTE_SOUND_DIR", "")

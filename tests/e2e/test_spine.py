@@ -38,7 +38,7 @@ class WholeScreen(RecorteTestCase):
         if sounds is not None and os.environ.get("RECORTE_SOUND_DIR"):
             self.assertTrue(harness.wait_until(lambda: len(harness.sound_files()) > sounds, 3),
                             "no click sound")
-            self.assertEqual(harness.sound_files()[-1][1], 694)
+            self.assertTrue(harness.last_sound_is_the_click(), "the sound played is not the click")
 
     def test_closing_the_main_window_removes_the_file(self):
         self.start()

@@ -35,12 +35,19 @@ DialogWatcher::~DialogWatcher() {
 
 std::vector<std::string> DialogWatcher::Texts() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return texts_;
+    std::vector<std::string> texts;
+    for (const Box& box : boxes_) texts.push_back(box.text);
+    return texts;
+}
+
+std::vector<DialogWatcher::Box> DialogWatcher::Boxes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return boxes_;
 }
 
 void DialogWatcher::Clear() {
     std::lock_guard<std::mutex> lock(mutex_);
-    texts_.clear();
+    boxes_.clear();
 }
 
 void DialogWatcher::Watch() {
@@ -54,9 +61,11 @@ void DialogWatcher::Watch() {
             if (seen) continue;
             wchar_t text[1024] = {};
             GetDlgItemTextW(box, 0xFFFF, text, 1024);  // the message box's text control
+            Box seenBox{Utf8(text), {}, GetWindow(box, GW_OWNER)};
+            GetWindowRect(box, &seenBox.rect);
             {
                 std::lock_guard<std::mutex> lock(mutex_);
-                texts_.push_back(Utf8(text));
+                boxes_.push_back(seenBox);
             }
             answered.push_back(box);
             if (answerAfterMs_ > 0) Sleep(answerAfterMs_);

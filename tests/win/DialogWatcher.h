@@ -18,8 +18,16 @@ public:
     DialogWatcher(const DialogWatcher&) = delete;
     DialogWatcher& operator=(const DialogWatcher&) = delete;
 
+    // A box as it was first seen: its text (UTF-8), its place on the screen and its owner.
+    struct Box {
+        std::string text;
+        RECT rect;
+        HWND owner;
+    };
     // The texts of the boxes seen so far, oldest first (UTF-8).
     std::vector<std::string> Texts() const;
+    // The boxes seen so far, oldest first.
+    std::vector<Box> Boxes() const;
     void Clear();
 
 private:
@@ -28,6 +36,6 @@ private:
     const int answerAfterMs_;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
-    std::vector<std::string> texts_;
+    std::vector<Box> boxes_;
     std::thread thread_;
 };

@@ -166,6 +166,30 @@ TEST(Selector, FailedCopyWritesNothingAndSaysSo) {
     EXPECT_EQ(ReadFileBytes("BMP_tmp.bmp").size(), 5u);
 }
 
+// With neither Paint nor the shell's opening at hand, the box names the picture's full path; it
+// belongs to the selector and leaves the selector uncovered.
+TEST(Selector, WithNothingToOpenThePictureTheBoxSaysWhereItIs) {
+    DialogWatcher dialogs;
+    const std::string dir = EnterScratchFolder("noopener");
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    const std::string paint = std::string(system) + "\\mspaint.exe";
+    const std::string opener = std::string(system) + "\\recorder.exe";
+    ASSERT_TRUE(MoveFileA(paint.c_str(), (paint + ".aside").c_str()));
+    ASSERT_TRUE(MoveFileA(opener.c_str(), (opener + ".aside").c_str()));
+    vcl::TApplication::Guard([] { Form1->PantallaClick(Form1->Pantalla); });
+    const bool shown = PumpUntil([&] { return !dialogs.Boxes().empty(); }, 3000);
+    MoveFileA((paint + ".aside").c_str(), paint.c_str());
+    MoveFileA((opener + ".aside").c_str(), opener.c_str());
+    ASSERT_TRUE(shown);
+    const DialogWatcher::Box box = dialogs.Boxes()[0];
+    EXPECT_EQ(box.text, "La imagen se guard\xC3\xB3 en " + dir + "\\BMP_tmp.bmp, pero no se pudo abrir con Paint.");
+    EXPECT_EQ(box.owner, Form1->Handle());
+    RECT both;
+    const RECT selector = WindowRect(Form1->Handle());
+    EXPECT_FALSE(IntersectRect(&both, &box.rect, &selector)) << box.rect.left << "," << box.rect.top;
+}
+
 TEST(Selector, PixelsOffTheScreenAreBlack) {
     ASSERT_TRUE(PatternOnScreen());
     const std::string dir = EnterScratchFolder("offscreen");

@@ -1,0 +1,64 @@
+# Private X displays for the scripts that run Recorte (scripts/run.sh, scripts/testenv.sh),
+# sourced by them: a virtual display on the first free number of a range, and a window manager
+# on it. Both leave the process id in a variable the caller stops at its end.
+
+# Starts Xvfb on the first free display from :FIRST to :LAST, passing it XVFB_ARGS, its output
+# going to LOG; a number is ours once its lock file names our Xvfb and a client gets in. Exports
+# DISPLAY and sets xvfb_pid; returns 1 when no number of the range could be started.
+#   start_xvfb FIRST LAST LOG [XVFB_ARGS...]
+start_xvfb() {
+  local first=$1 last=$2 log=$3 n
+  shift 3
+  for n in $(seq "$first" "$last"); do
+    if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
+      continue
+    fi
+    Xvfb ":$n" "$@" >"$log" 2>&1 9>&- &
+    xvfb_pid=$!
+    for _ in $(seq 200); do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$xvfb_pid" ] &&
+        DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        return 0
+      fi
+      sleep 0.05
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+  done
+  return 1
+}
+
+# True when a window manager has claimed the display: its check window is named on the root.
+window_manager_running() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+
+# Starts openbox on DISPLAY, its output going to LOG, and waits until it has claimed the screen.
+# Sets wm_pid; returns 1 when it ended or did not take the screen within 10 s.
+#   start_openbox LOG
+start_openbox() {
+  openbox --sm-disable >"$1" 2>&1 9>&- &
+  wm_pid=$!
+  for _ in $(seq 200); do
+    kill -0 "$wm_pid" 2>/dev/null || return 1
+    window_manager_running && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Stops a child process of this shell: SIGTERM, then SIGKILL when it is still there after 3 s
+# (x11vnc can hang in its own clean-up while a viewer is connected).
+#   stop_child PID
+stop_child() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 60); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}

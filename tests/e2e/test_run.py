@@ -1,0 +1,308 @@
+"""`make run` itself (scripts/run.sh, what it starts after the build), as a Linux user meets it:
+on a display of its own user's, where the desktop's default image program shows every picture;
+headless, where a real VNC client connects to the address and password it prints, the mouse
+goes through the client, and the picture opens on the virtual display; and a display that cannot
+be opened. Every process of a run is found by a mark in its environment, so none may be left."""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+import uuid
+
+import harness
+
+RUN = os.path.join(harness.REPO, "scripts", "run.sh")
+XDISPLAY = os.path.join(harness.REPO, "scripts", "xdisplay.sh")
+SNAPSHOT = "BMP_tmp.bmp"
+MARK = "RECORTE_RUN_MARK"
+
+
+def processes_marked(mark):
+    """(pid, command line) of every process whose environment carries MARK=mark."""
+    found = []
+    needle = ("%s=%s" % (MARK, mark)).encode()
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if needle not in f.read().split(b"\0"):
+                    continue
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                found.append((int(pid), f.read().replace(b"\0", b" ").decode("latin-1").strip()))
+        except OSError:
+            continue
+    return found
+
+
+def environment_of(pid):
+    with open("/proc/%d/environ" % pid, "rb") as f:
+        return dict(item.decode("latin-1").split("=", 1) for item in f.read().split(b"\0") if b"=" in item)
+
+
+def window_manager_running(env=None):
+    result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return b"window id" in result.stdout
+
+
+class Run:
+    """scripts/run.sh started with its own working folder and mark; its output is collected
+    line by line as it comes."""
+
+    def __init__(self, env):
+        self.lines = []
+        self._lock = threading.Lock()
+        self.process = subprocess.Popen([RUN], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            with self._lock:
+                self.lines.append(line.decode("latin-1").rstrip("\n"))
+
+    def output(self):
+        with self._lock:
+            return list(self.lines)
+
+    def find(self, pattern, timeout):
+        """The first match of pattern in a line of output, waiting for it up to timeout s."""
+        regex = re.compile(pattern)
+
+        def look():
+            for line in self.output():
+                match = regex.search(line)
+                if match:
+                    return match
+            return None
+        return harness.wait_until(look, timeout, interval=0.1)
+
+    def wait(self, timeout):
+        try:
+            status = self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+        self._reader.join(5)
+        return status
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.wait(30)
+
+
+class MakeRun(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        harness.check_environment()
+        # One prefix for every run of these tests (the first run makes it, as a user's first does).
+        cls.prefix = os.path.join(os.environ["RECORTE_TEST_DIR"], "run-prefix")
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="run-", dir=os.environ["RECORTE_TEST_DIR"])
+        self.run_dir = os.path.join(self.dir, "work")
+        self.home = os.path.join(self.dir, "home")
+        os.makedirs(self.run_dir)
+        os.makedirs(self.home)
+        self.mark = uuid.uuid4().hex
+        self.cleanups = []
+
+    def tearDown(self):
+        for cleanup in reversed(self.cleanups):
+            cleanup()
+        # Whatever a failed test left of the run goes too.
+        for pid, _ in processes_marked(self.mark):
+            try:
+                os.kill(pid, 9)
+            except OSError:
+                pass
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def run_env(self, display):
+        env = dict(os.environ)
+        for name in ("WINEPREFIX", "WINEARCH", "WINEDLLOVERRIDES", "XDG_CONFIG_HOME", "XDG_DATA_HOME"):
+            env.pop(name, None)
+        env.update({"RUN_DIR": self.run_dir, "RECORTE_PREFIX": self.prefix, "HOME": self.home,
+                    MARK: self.mark, "PULSE_SERVER": os.path.join(self.dir, "no-sound-server")})
+        if display is None:
+            env.pop("DISPLAY", None)
+        else:
+            env["DISPLAY"] = display
+        return env
+
+    def start(self, env):
+        run = Run(env)
+        self.cleanups.append(run.stop)
+        return run
+
+    def assert_ended_cleanly(self, run, output_check=True):
+        self.assertEqual(run.wait(60), 0, "make run did not end with Recorte:\n" + "\n".join(run.output()))
+        left = harness.wait_until(lambda: not processes_marked(self.mark), 20, interval=0.2)
+        self.assertTrue(left, "processes of the run are left: %s" % processes_marked(self.mark))
+        self.assertFalse(os.path.exists(os.path.join(self.run_dir, SNAPSHOT)), "the picture is removed at the end")
+        if output_check:
+            noise = [line for line in run.output() if line.startswith("ALSA lib")]
+            self.assertEqual(noise, [], "warnings in the terminal")
+
+    def test_on_the_users_display_the_desktops_image_program_shows_the_picture(self):
+        # The desktop has a default program for BMP images: one that notes what it was given.
+        opened = os.path.join(self.dir, "opened.log")
+        viewer = os.path.join(self.dir, "viewer.sh")
+        with open(viewer, "w") as f:
+            f.write('#!/bin/sh\nprintf "%%s\\t%%s\\n" "$1" "$DISPLAY" >>"%s"\n' % opened)
+        os.chmod(viewer, 0o755)
+        applications = os.path.join(self.home, ".local", "share", "applications")
+        os.makedirs(applications)
+        with open(os.path.join(applications, "test-viewer.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Test viewer\nExec=%s %%f\nMimeType=image/bmp;\n" % viewer)
+        os.makedirs(os.path.join(self.home, ".config"))
+        with open(os.path.join(self.home, ".config", "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\nimage/bmp=test-viewer.desktop\n")
+        # The click goes where this desktop's sound goes: the test display's recording ALSA device.
+        shutil.copy(os.path.join(os.environ["HOME"], ".asoundrc"), self.home)
+        sounds = len(harness.sound_files())
+
+        display = os.environ["DISPLAY"]
+        run = self.start(self.run_env(display))
+        s = harness.wait_until(lambda: harness.windows_of_size(53, 53), 90)
+        self.assertTrue(s, "the selector did not appear:\n" + "\n".join(run.output()))
+        s = s[0]
+        harness.wait_until(lambda: not harness.windows_of_size(369, 73), 5)
+        if not window_manager_running():
+            # No window manager on this display, so the prefix was told: Wine's windows are
+            # unmanaged and no hide waits for a manager.
+            info = subprocess.run(["xwininfo", "-id", str(s.id)], stdout=subprocess.PIPE).stdout
+            self.assertIn(b"Override Redirect State: yes", info)
+        self.assertEqual([c for _, c in processes_marked(self.mark) if c.startswith("openbox")], [],
+                         "no window manager is started on the user's display")
+
+        # A region from the bottom-right handle.
+        harness.paint_pattern()
+        harness.drag([(s.x + 47, s.y + 47), (s.x + 150, s.y + 120)], step=6, pause=0.02)
+        picture = os.path.join(self.run_dir, SNAPSHOT)
+        self.assertTrue(harness.wait_until(lambda: os.path.exists(picture) and os.path.getsize(picture) > 54, 10),
+                        "no picture written")
+        self.assertTrue(harness.wait_until(lambda: os.path.exists(opened), 20),
+                        "the desktop's image program was not started:\n" + "\n".join(run.output()))
+        with open(opened) as f:
+            path, shown_on = f.readline().rstrip("\n").split("\t")
+        self.assertEqual((os.path.realpath(path), shown_on), (os.path.realpath(picture), display))
+        self.assertTrue(harness.wait_until(lambda: len(harness.sound_files()) > sounds, 5), "no click sound")
+        self.assertTrue(harness.last_sound_is_the_click())
+
+        # The centre button ends Recorte, and with it the run.
+        harness.click(s.x + 26, s.y + 26)
+        self.assert_ended_cleanly(run)
+
+    def test_headless_it_is_used_through_a_vnc_client(self):
+        run = self.start(self.run_env(None))
+        address = run.find(r"^\s+127\.0\.0\.1:(\d+)\s+password: (\S+)$", 120)
+        self.assertTrue(address, "no address and password printed:\n" + "\n".join(run.output()))
+        port, password = address.groups()
+        display = run.find(r"runs on a virtual one \((:\d+), 1280 x 800\)", 1).group(1)
+        self.assertTrue(run.find(r"^Recorte runs in ", 60), "\n".join(run.output()))
+
+        # A real VNC client on a display of its own, driven there with the mouse.
+        viewer_display = self.start_display()
+        viewer = subprocess.Popen(["xtightvncviewer", "-autopass", "127.0.0.1::" + port],
+                                  env=dict(os.environ, DISPLAY=viewer_display), stdin=subprocess.PIPE,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.cleanups.append(lambda: (viewer.kill(), viewer.wait()))
+        viewer.stdin.write(password.encode() + b"\n")
+        viewer.stdin.close()
+        on_viewer = lambda args: subprocess.run(args, env=dict(os.environ, DISPLAY=viewer_display),
+                                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        window = harness.wait_until(lambda: on_viewer(["xdotool", "search", "--onlyvisible", "--name",
+                                                       "^TightVNC"]).stdout.split(), 20)
+        self.assertTrue(window, "the VNC client did not connect")
+        info = on_viewer(["xwininfo", "-id", window[0]]).stdout.decode()
+        vx = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+        vy = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+
+        def click(x, y):
+            """A click at (x, y) of the virtual display, through the client."""
+            on_viewer(["xdotool", "mousemove", "--sync", str(vx + x), str(vy + y)])
+            time.sleep(0.3)
+            on_viewer(["xdotool", "mousedown", "1"])
+            time.sleep(0.1)
+            on_viewer(["xdotool", "mouseup", "1"])
+
+        # The selector starts centred by its design size 115 x 55; wait for its splash to go
+        # (the first start also sets up the prefix).
+        sx, sy = (1280 - 115) // 2, (800 - 55) // 2
+        run_env = None
+        for pid, command in processes_marked(self.mark):
+            if command.startswith("x11vnc"):
+                run_env = environment_of(pid)
+        self.assertIsNotNone(run_env, "no VNC server of the run")
+        on_run = lambda args: subprocess.run(args, env=dict(os.environ, DISPLAY=display,
+                                                            XAUTHORITY=run_env["XAUTHORITY"]),
+                                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        tile = lambda: [line for line in on_run(["xwininfo", "-root", "-tree"]).stdout.decode().splitlines()
+                        if "53x53+%d+%d" % (sx, sy) in line]
+        self.assertTrue(harness.wait_until(tile, 60), "the selector did not appear on the virtual display")
+
+        def splash_shown():
+            for wid in on_run(["xdotool", "search", "--onlyvisible", "--name", ""]).stdout.split():
+                geometry = on_run(["xdotool", "getwindowgeometry", "--shell", wid]).stdout.decode()
+                if "WIDTH=369\n" in geometry and "HEIGHT=73\n" in geometry:
+                    return True
+            return False
+        self.assertTrue(harness.wait_until(lambda: not splash_shown(), 10), "the splash stays")
+        self.assertTrue(window_manager_running(dict(os.environ, DISPLAY=display, XAUTHORITY=run_env["XAUTHORITY"])),
+                        "the virtual display has a window manager")
+
+        # The icon: the whole virtual screen, shown in an image program on that display.
+        click(sx + 20, sy + 20)
+        picture = os.path.join(self.run_dir, SNAPSHOT)
+        size = 54 + 1280 * 800 * 4
+        self.assertTrue(harness.wait_until(lambda: os.path.exists(picture) and os.path.getsize(picture) == size, 15),
+                        "no whole-screen picture")
+        shown = lambda: on_run(["xdotool", "search", "--onlyvisible", "--name", re.escape(SNAPSHOT)]).stdout.split()
+        self.assertTrue(harness.wait_until(shown, 30),
+                        "no window showing the picture on the virtual display:\n" + "\n".join(run.output()))
+        viewers = [pid for pid, command in processes_marked(self.mark)
+                   if SNAPSHOT in command and ".exe" not in command
+                   and environment_of(pid).get("DISPLAY") == display]
+        self.assertTrue(viewers, "the image program runs on the virtual display")
+
+        # The centre button ends Recorte; the run closes everything it started.
+        click(sx + 26, sy + 26)
+        self.assert_ended_cleanly(run)
+
+    def test_a_display_that_cannot_be_opened_is_one_line_and_a_failure(self):
+        number = next(n for n in range(290, 390)
+                      if not os.path.exists("/tmp/.X%d-lock" % n) and not os.path.exists("/tmp/.X11-unix/X%d" % n))
+        env = self.run_env(":%d" % number)
+        result = subprocess.run([RUN], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=60)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertEqual(result.stdout, b"")
+        lines = result.stderr.decode().splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn(":%d" % number, lines[0])
+        self.assertEqual(processes_marked(self.mark), [])
+
+    def start_display(self):
+        """A second private display (1400 x 900, room for the whole virtual screen) for the VNC
+        client, stopped at the end of the test; returns its name."""
+        keeper = subprocess.Popen(
+            ["bash", "-c", '. "$0"; trap \'kill "$xvfb_pid"; wait "$xvfb_pid"; exit 0\' TERM; '
+             'start_xvfb 190 289 /dev/null -screen 0 1400x900x24 -nolisten tcp || exit 1; '
+             'echo "$DISPLAY"; wait "$xvfb_pid"', XDISPLAY],
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE)
+        self.cleanups.append(lambda: (keeper.terminate(), keeper.wait()))
+        name = keeper.stdout.readline().decode().strip()
+        self.assertTrue(name.startswith(":"), "no display for the VNC client")
+        return name
+
+
+if __name__ == "__main__":
+    unittest.main()
