@@ -46,6 +46,7 @@ const HandlerTable<TForm1> kHandlers = {
     {"PantallaMouseMove", &TForm1::PantallaMouseMove},
     {"CerrarMouseMove", &TForm1::CerrarMouseMove},
     {"Timer1Timer", &TForm1::Timer1Timer},
+    {"FormKeyDown", &TForm1::FormKeyDown},
     {"iz_arMouseDown", &TForm1::iz_arMouseDown},
     {"de_arMouseDown", &TForm1::de_arMouseDown},
     {"iz_abMouseDown", &TForm1::iz_abMouseDown},
@@ -197,26 +198,48 @@ void TForm1::Timer1Timer(TObject*) {
     const CursorReadout readout = ReadoutFor(CursorPos, Left(), Top(), Width(), Height(), ClientWidth(), ClientHeight());
     Edit1->SetFontColor(readout.color);
     Edit1->SetText(readout.text);
+    // A move event arrives ahead of the sample it would need, so the frame would stay one move
+    // behind a resting mouse: the tick places it from the new sample, within one tick.
+    if (CornerDragActive && cornerDragHeld_ && (CursorPos.x != framePlacedFrom_.x || CursorPos.y != framePlacedFrom_.y))
+        PlaceFrame();
 }
 
 // ---- region selection ----
 
-void TForm1::PressCorner(int anchorX, int anchorY) {
+void TForm1::PressCorner(TMouseButton button, int anchorX, int anchorY) {
+    // The keyboard comes to the selector, so that Esc can abandon the drag. Activating the window
+    // runs FormActivate, which ends any drag, so it comes before this one starts.
+    TakeKeyboard();
     ClickSound::Play();
     AnchorX = anchorX;
     AnchorY = anchorY;
     CornerDragActive = true;
+    cornerDragHeld_ = button == TMouseButton::mbLeft;
+    dragAbandoned_ = false;
+    framePlacedFrom_ = CursorPos;
 }
 
-void TForm1::iz_arMouseDown(TObject*, TMouseButton, TShiftState, int, int) { PressCorner(Left(), Top()); }
-void TForm1::de_arMouseDown(TObject*, TMouseButton, TShiftState, int, int) { PressCorner(Left() + kTile, Top()); }
-void TForm1::iz_abMouseDown(TObject*, TMouseButton, TShiftState, int, int) { PressCorner(Left(), Top() + kTile); }
-void TForm1::de_abMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    PressCorner(Left() + kTile, Top() + kTile);
+void TForm1::iz_arMouseDown(TObject*, TMouseButton b, TShiftState, int, int) { PressCorner(b, Left(), Top()); }
+void TForm1::de_arMouseDown(TObject*, TMouseButton b, TShiftState, int, int) { PressCorner(b, Left() + kTile, Top()); }
+void TForm1::iz_abMouseDown(TObject*, TMouseButton b, TShiftState, int, int) { PressCorner(b, Left(), Top() + kTile); }
+void TForm1::de_abMouseDown(TObject*, TMouseButton b, TShiftState, int, int) {
+    PressCorner(b, Left() + kTile, Top() + kTile);
+}
+
+void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
+    if (Key != VK_ESCAPE || !CornerDragActive) return;
+    Form3->Close();
+    CornerDragActive = false;
+    cornerDragHeld_ = false;
+    dragAbandoned_ = true;
 }
 
 void TForm1::de_abMouseMove(TObject*, TShiftState, int, int) {
     if (!CornerDragActive) return;
+    PlaceFrame();
+}
+
+void TForm1::PlaceFrame() {
     const int x = CursorPos.x, y = CursorPos.y;
     int top, height, left, width;
     if (AnchorY < y) {
@@ -238,11 +261,17 @@ void TForm1::de_abMouseMove(TObject*, TShiftState, int, int) {
     Form3->SetLeft(left);
     Form3->SetWidth(width);
     Form3->Show();
+    framePlacedFrom_ = CursorPos;
 }
 
 void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     Form3->Close();
     CornerDragActive = false;
+    cornerDragHeld_ = false;
+    if (dragAbandoned_) {  // the release that ends a drag abandoned with Esc
+        dragAbandoned_ = false;
+        return;
+    }
     const int x = CursorPos.x, y = CursorPos.y;
     CaptureTop = std::min(AnchorY, y);
     CaptureHeight = std::abs(y - AnchorY);

@@ -69,7 +69,10 @@ public:
     // Run for moves over the centre icon and over the close button: the icon's hover look.
     void PantallaMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
     void CerrarMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
-    // Runs every 10 ms: samples the cursor and writes the position readout.
+    // Runs for a key pressed while the selector has the keyboard: Esc abandons a corner drag.
+    void FormKeyDown(vcl::TObject* Sender, uint16_t& Key, vcl::TShiftState Shift);
+    // Runs every 10 ms: samples the cursor and writes the position readout; while a corner drag
+    // is held with the left button, a sample the frame was not placed from places it again.
     void Timer1Timer(vcl::TObject* Sender);
     // Where the sampler reads the cursor; the system's GetCursorPos.
     BOOL(WINAPI* ReadCursor)(LPPOINT) = GetCursorPos;
@@ -94,9 +97,13 @@ protected:
     vcl::TEventHandler ResolveHandler(const std::string& name) override;
 
 private:
-    void PressCorner(int anchorX, int anchorY);
+    void PressCorner(vcl::TMouseButton button, int anchorX, int anchorY);
+    void PlaceFrame();
     void ShowAgainOnTop();
     bool cursorFailureShown_ = false;
+    bool cornerDragHeld_ = false;     // the drag's press was the left button, which captures the mouse
+    bool dragAbandoned_ = false;      // Esc ended the drag: its release captures nothing
+    vcl::TPoint framePlacedFrom_;     // the sample the frame window was last placed from
 };
 
 extern TForm1* Form1;

@@ -81,6 +81,7 @@ const std::vector<ClassTable>& Classes() {
                  Event("OnActivate", EventKind::Notify),
                  Event("OnCloseQuery", EventKind::CloseQuery),
                  Event("OnCanResize", EventKind::CanResize),
+                 Event("OnKeyDown", EventKind::Key),
              }},
             {"TImage", Join({control, {Str("Picture"), Bool("Transparent")}, mouse})},
             {"TSpeedButton", Join({control, {Str("Caption"), Bool("Flat")}, mouse})},

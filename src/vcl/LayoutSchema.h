@@ -13,7 +13,7 @@ namespace vcl {
 enum class PropertyType { Integer, String, Boolean, Enum, Color, Cursor, Event };
 
 // The handler signature an event property binds to.
-enum class EventKind { None, Notify, Mouse, MouseMove, CloseQuery, CanResize };
+enum class EventKind { None, Notify, Mouse, MouseMove, CloseQuery, CanResize, Key };
 
 // What a property's value must be, and for events which handler signature it binds to.
 struct PropertyInfo {

@@ -89,6 +89,9 @@ void TForm::CreateHandle() {
     const bool isMain = Application->MainForm() == this;
     DWORD exStyle = isMain ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
     if (formStyle_ == TFormStyle::fsStayOnTop) exStyle |= WS_EX_TOPMOST;
+    // A decoration never takes the keyboard: a window manager that focuses each new window is
+    // sent back to the active one.
+    if (!ActivateOnShow) exStyle |= WS_EX_NOACTIVATE;
     HWND owner = isMain ? nullptr : Application->Handle();
     // A form that never activates (a decoration) carries a system menu style, invisible on a
     // borderless window, so that Wine hands it to a window manager like the others and the
@@ -190,6 +193,12 @@ void TForm::Show() {
         }
     }
     UpdateWindow(h);  // painted at once: a splash may be hidden again before the loop runs
+}
+
+void TForm::TakeKeyboard() {
+    HWND h = Handle();
+    if (GetForegroundWindow() != h) SetForegroundWindow(h);
+    if (GetFocus() != h) SetFocus(h);
 }
 
 void TForm::Hide() {
@@ -320,6 +329,7 @@ bool TForm::ApplyEvent(const std::string& event, const TEventHandler& h) {
     if (event == "OnActivate" && std::holds_alternative<TNotifyEvent>(h)) OnActivate = std::get<TNotifyEvent>(h);
     else if (event == "OnCloseQuery" && std::holds_alternative<TCloseQueryEvent>(h)) OnCloseQuery = std::get<TCloseQueryEvent>(h);
     else if (event == "OnCanResize" && std::holds_alternative<TCanResizeEvent>(h)) OnCanResize = std::get<TCanResizeEvent>(h);
+    else if (event == "OnKeyDown" && std::holds_alternative<TKeyEvent>(h)) OnKeyDown = std::get<TKeyEvent>(h);
     else return false;
     return true;
 }
@@ -352,6 +362,17 @@ LRESULT TForm::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         case WM_MOUSEMOVE:
             MouseMove(wParam, lParam);
             return 0;
+        case WM_KEYDOWN:
+            if (OnKeyDown) {
+                uint16_t key = static_cast<uint16_t>(wParam);
+                TShiftState shift;
+                shift.shift = GetKeyState(VK_SHIFT) < 0;
+                shift.ctrl = GetKeyState(VK_CONTROL) < 0;
+                shift.alt = GetKeyState(VK_MENU) < 0;
+                OnKeyDown(this, key, shift);
+                return 0;
+            }
+            break;
         case WM_MOUSELEAVE:
             trackingLeave_ = false;
             Application->HintMouseMove(nullptr);
