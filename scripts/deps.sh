@@ -8,7 +8,8 @@ default_packages=(
   make cmake python3
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686  # the Windows build
   wine wine32:i386                                                      # running it on Linux
-  xvfb xdotool x11-utils x11-apps imagemagick libx11-dev                # the test display
+  xvfb xdotool x11-utils x11-apps imagemagick libx11-dev xclip          # the test display, its clipboard
+  xserver-xephyr libxinerama1:i386                                      # two monitors for Wine
   openbox                                                               # a window manager for the tests
   g++ googletest libgtest-dev                                           # native tests
 )

@@ -17,6 +17,7 @@ int CaptureTop = 0;
 int CaptureWidth = 0;
 int CaptureHeight = 0;
 std::string CaptureFileName;
+bool CaptureToClipboard = false;
 bool CornerDragActive = false;
 const char kSnapshotFile[] = "BMP_tmp.bmp";
 
@@ -35,6 +36,8 @@ constexpr DWORD kLogoHoldMs = 1000;
 const char kCursorFailed[] = "Posici\xF3n Cursor Falla!!!";
 const char kCopyFailed[] = "No se pudo copiar la pantalla.";
 const char kOpenFailed[] = "La imagen se guard\xF3 en BMP_tmp.bmp, pero no se pudo abrir con Paint.";
+const char kClipboardBusy[] =
+    "La imagen se guard\xF3 en BMP_tmp.bmp, pero no se pudo copiar al portapapeles: otro programa lo ocupa.";
 
 const HandlerTable<TForm1> kHandlers = {
     {"FormActivate", &TForm1::FormActivate},
@@ -98,6 +101,13 @@ void TForm1::FormCloseQuery(TObject*, bool&) {
     DeleteFileA(kSnapshotFile);  // no file, or one in use: nothing to do, the close goes ahead
 }
 
+// The editor hand-off of a user's capture; then, if the clipboard was held by another program,
+// the user is told once, with Paint already on its way.
+void TForm1::OpenAndTellAboutClipboard() {
+    OpenSnapshot();
+    if (clipboardMissed_) ShowMessage(kClipboardBusy);
+}
+
 void TForm1::ShowAgainOnTop() {
     Show();
     SetFormStyle(TFormStyle::fsStayOnTop);
@@ -112,6 +122,7 @@ void TForm1::PantallaClick(TObject*) {
     CaptureHeight = GetSystemMetrics(SM_CYSCREEN);
     CaptureWidth = GetSystemMetrics(SM_CXSCREEN);
     CaptureFileName = kSnapshotFile;
+    CaptureToClipboard = true;
     Sleep(kSettleMs);
     try {
         BMP_Copy(this);
@@ -121,10 +132,11 @@ void TForm1::PantallaClick(TObject*) {
     }
     ShowAgainOnTop();
     ClickSound::Play();
-    OpenSnapshot();
+    OpenAndTellAboutClipboard();
 }
 
 void TForm1::BMP_Copy(TObject*) {
+    clipboardMissed_ = false;
     if (CaptureWidth <= 0 || CaptureHeight <= 0) return;
     TBitmap bitmap;
     bitmap.SetHeight(CaptureHeight);
@@ -146,6 +158,7 @@ void TForm1::BMP_Copy(TObject*) {
     ReleaseDC(nullptr, screen);
     if (!copied) throw ECaptureError(kCopyFailed);
     bitmap.SaveToFile(CaptureFileName);
+    if (CaptureToClipboard) clipboardMissed_ = !bitmap.SaveToClipboard(Application->Handle());
 }
 
 // ---- moving and hover ----
@@ -278,12 +291,13 @@ void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     CaptureLeft = std::min(AnchorX, x);
     CaptureWidth = std::abs(x - AnchorX);
     CaptureFileName = kSnapshotFile;
+    CaptureToClipboard = true;
     // Released on the anchor's row or column: there is nothing to capture, and no editor opens
     // on whatever an earlier capture left.
     if (CaptureWidth == 0 || CaptureHeight == 0) return;
     Sleep(kSettleMs);
     BMP_Copy(this);
-    OpenSnapshot();
+    OpenAndTellAboutClipboard();
 }
 
 // ---- closing sequence ----
@@ -297,6 +311,7 @@ void TForm1::CerrarClick(TObject*) {
     CaptureWidth = Form4->Width();
     CaptureHeight = Form4->Height();
     CaptureFileName = kSnapshotFile;
+    CaptureToClipboard = false;  // the clipboard keeps the user's last capture
     try {
         Sleep(kSettleMs);
         BMP_Copy(this);
