@@ -17,7 +17,8 @@ public:
     THintWindow(const THintWindow&) = delete;
     THintWindow& operator=(const THintWindow&) = delete;
 
-    // Shows `text` (Windows-1252) with its top-left corner near screen point (x, y), kept on screen.
+    // Shows `text` (Windows-1252) just below the cursor at screen point (x, y), inside the work
+    // area of the monitor it is on (see HintPlacement).
     void ShowAt(const std::string& text, int x, int y);
     void Hide();
     bool Showing() const { return showing_; }
