@@ -12,7 +12,10 @@
 #                    <repo>/build/win32/tests/tools/recorder.exe), RECORTE_SCREEN (the display's
 #                    WIDTHxHEIGHTxDEPTH, default 1024x768x24), RECORTE_WM ("openbox": that window
 #                    manager runs on the display and Wine's windows are managed, as on a desktop;
-#                    unset: no window manager, unmanaged windows).
+#                    unset: no window manager, unmanaged windows), RECORTE_MONITORS ("4": the
+#                    programs' display is a Xephyr with Xinerama on the Xvfb, four 640 x 480
+#                    monitors: the primary at X (640, 480), one right of it, one left of it and
+#                    one above it; unset: the Xvfb's one screen).
 # Exported to COMMAND: DISPLAY, HOME, WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES,
 #                    RECORTE_TEST_DIR, RECORDER_LOG (the recorder's log, one line per start),
 #                    RECORTE_SOUND_DIR (one sound-<ns>-XXXX.raw file per sound played).
@@ -40,6 +43,7 @@ exec 9>"$test_dir/.lock"
 flock -n 9 || die "another test environment is using $test_dir"
 
 xvfb_pid=
+xephyr_pid=
 wm_pid=
 server_started=
 
@@ -55,6 +59,10 @@ cleanup() {
   if [ -n "$wm_pid" ]; then
     kill "$wm_pid" 2>/dev/null || true
     wait "$wm_pid" 2>/dev/null || true
+  fi
+  if [ -n "$xephyr_pid" ]; then
+    kill "$xephyr_pid" 2>/dev/null || true
+    wait "$xephyr_pid" 2>/dev/null || true
   fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
@@ -72,32 +80,52 @@ started_ms=$(now_ms)
 # --- X display --------------------------------------------------------------------------------
 # Tries display numbers from :90 upwards; a number is ours once its lock file names our Xvfb.
 # -noreset keeps the root window's background when the last client disconnects.
-start_xvfb() {
-  local n
+# start_server NAME ARGS...: starts X server NAME (Xvfb, Xephyr) with ARGS on the first free
+# display; sets server_pid and DISPLAY.
+start_server() {
+  local name=$1 n
+  shift
   for n in $(seq 90 189); do
     if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
       continue
     fi
-    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset >"$test_dir/xvfb.log" 2>&1 9>&- &
-    xvfb_pid=$!
+    "$name" ":$n" "$@" -nolisten tcp -noreset >"$test_dir/$name.log" 2>&1 9>&- &
+    server_pid=$!
     for _ in $(seq 200); do
-      if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      if ! kill -0 "$server_pid" 2>/dev/null; then
         break
       fi
-      if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$xvfb_pid" ] &&
+      if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$server_pid" ] &&
         DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
         export DISPLAY=":$n"
         return 0
       fi
       sleep 0.05
     done
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=
   done
-  die "could not start Xvfb on any display from :90 to :189 (see $test_dir/xvfb.log)"
+  die "could not start $name on any display from :90 to :189 (see $test_dir/$name.log)"
 }
-start_xvfb
+start_server Xvfb -screen 0 "$screen"
+xvfb_pid=$server_pid
+
+# --- Monitors (RECORTE_MONITORS) ---------------------------------------------------------------
+# Xephyr's -origin places the screen that follows it in the Xinerama layout; Wine makes the first
+# one its primary monitor, at (0, 0), so the others have negative coordinates too.
+monitors=${RECORTE_MONITORS:-}
+case "$monitors" in
+  "") ;;
+  4)
+    command -v Xephyr >/dev/null || die "missing tool: Xephyr (scripts/deps.sh installs it)"
+    start_server Xephyr +xinerama \
+      -origin 640,480 -screen 640x480x24 -origin 1280,480 -screen 640x480x24 \
+      -origin 0,480 -screen 640x480x24 -origin 640,0 -screen 640x480x24
+    xephyr_pid=$server_pid
+    ;;
+  *) die "RECORTE_MONITORS must be 4 or unset, not $monitors" ;;
+esac
 
 # --- HOME and sound ---------------------------------------------------------------------------
 # ALSA's default device writes to a pipe opened anew for every stream Wine opens; the pipe's

@@ -390,6 +390,10 @@ LRESULT TForm::HandleMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
                 captured_ = nullptr;
                 pressed_ = nullptr;
             }
+            // Leave tracking does not outlive a capture: it is asked for again at once, so that a
+            // mouse that leaves straight after a drag still ends the hint of the control it left.
+            trackingLeave_ = false;
+            TrackLeave();
             return 0;
         case WM_SETCURSOR:
             if (LOWORD(lParam) == HTCLIENT && SetControlCursor()) return TRUE;
@@ -458,10 +462,7 @@ void TForm::PaintRect(HDC dc, const RECT& r) {
 
 void TForm::MouseMove(WPARAM wParam, LPARAM lParam) {
     const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-    if (!trackingLeave_) {
-        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, handle_, 0};
-        trackingLeave_ = TrackMouseEvent(&tme) != 0;
-    }
+    TrackLeave();
     TControl* over = ControlAt(x, y);
     Application->HintMouseMove(over);
     TControl* target = captured_ ? captured_ : over;
@@ -501,6 +502,12 @@ void TForm::MouseButton(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!target) return;
     if (click) target->Click();
     target->MouseUp(button, shift, x - target->Left(), y - target->Top());
+}
+
+void TForm::TrackLeave() {
+    if (trackingLeave_ || !handle_) return;
+    TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, handle_, 0};
+    trackingLeave_ = TrackMouseEvent(&tme) != 0;
 }
 
 bool TForm::SetControlCursor() {

@@ -106,6 +106,8 @@ private:
     void AlignControls();
     void MouseButton(UINT msg, WPARAM wParam, LPARAM lParam);
     void MouseMove(WPARAM wParam, LPARAM lParam);
+    // Asks for WM_MOUSELEAVE when the mouse leaves the window, unless already asked.
+    void TrackLeave();
     bool SetControlCursor();
     void ApplyLayoutProperty(TComponent* target, const std::string& className, const struct LayoutProperty& p,
                              const std::string& source);
