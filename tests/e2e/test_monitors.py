@@ -88,7 +88,15 @@ class Monitors(RecorteTestCase):
                 ax, ay = s.x + 53, s.y + 53  # the de_ab handle's anchor, on the X display
                 started = len(harness.recorder_lines())
                 os.path.exists(self.snapshot_path()) and os.remove(self.snapshot_path())
-                harness.drag([(s.x + 47, s.y + 47), (ax + 100, ay + 60)], step=30)
+                harness.move(s.x + 47, s.y + 47)
+                harness.press(1)
+                for i in range(1, 5):
+                    harness.move(s.x + 47 + (ax + 100 - s.x - 47) * i // 4, s.y + 47 + (ay + 60 - s.y - 47) * i // 4)
+                    time.sleep(0.02)
+                # The frame outlines the region before the release: (ax - 1, ay - 2), 102 x 62.
+                frame = harness.wait_until(lambda: [(w.x, w.y) for w in harness.windows_of_size(102, 62)], 3)
+                self.assertEqual(frame, [(ax - 1, ay - 2)], harness.toplevel_windows())
+                harness.release(1)
                 self.assert_pattern(self.wait_snapshot(100, 60), ax, ay, 100, 60)
                 self.assertTrue(harness.wait_until(lambda: len(harness.recorder_lines()) > started, 10))
                 harness.move(*MIDDLE[name])
