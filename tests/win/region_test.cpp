@@ -151,18 +151,39 @@ TEST(Region, ATickPlacesTheFrameFromANewSampleOnlyForALeftButtonDrag) {
     EXPECT_FALSE(IsWindowVisible(Form3->Handle()));
 }
 
+namespace {
+// A key pressed and released on the keyboard, as the system delivers it to the focus window.
+void TypeKey(WORD key) {
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[1].ki.wVk = key;
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+    Pump(50);
+}
+}  // namespace
+
 TEST(Region, EscapeAbandonsTheDragAndItsRelease) {
     const std::string dir = EnterScratchFolder("escape");
     Form1->SetBounds(100, 100, 53, 53);
     const size_t started = RecorderLines().size();
+    // Another window is active when the press comes: the press brings the keyboard to the
+    // selector, and the activation that takes does not end the drag it starts.
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 600, 500, 80, 40, nullptr, nullptr,
+                                 nullptr, nullptr);
+    SetForegroundWindow(other);
+    Pump(50);
+    ASSERT_EQ(GetForegroundWindow(), other);
     PressHandle(kDeAb);
+    EXPECT_EQ(GetForegroundWindow(), Form1->Handle());
+    EXPECT_EQ(GetFocus(), Form1->Handle());
+    EXPECT_TRUE(CornerDragActive);
     MoveTo(300, 250);
     ASSERT_TRUE(IsWindowVisible(Form3->Handle()));
-    uint16_t key = VK_SPACE;
-    Form1->FormKeyDown(Form1, key, {});
+    TypeKey(VK_SPACE);
     EXPECT_TRUE(CornerDragActive) << "other keys do nothing";
-    key = VK_ESCAPE;
-    Form1->FormKeyDown(Form1, key, {});
+    TypeKey(VK_ESCAPE);
+    DestroyWindow(other);
     EXPECT_FALSE(CornerDragActive);
     EXPECT_FALSE(IsWindowVisible(Form3->Handle()));
     MoveTo(320, 260);
