@@ -12,7 +12,10 @@
 #                    <repo>/build/win32/tests/tools/recorder.exe), RECORTE_SCREEN (the display's
 #                    WIDTHxHEIGHTxDEPTH, default 1024x768x24), RECORTE_WM ("openbox": that window
 #                    manager runs on the display and Wine's windows are managed, as on a desktop;
-#                    unset: no window manager, unmanaged windows).
+#                    unset: no window manager, unmanaged windows), RECORTE_MONITORS ("4": the
+#                    programs' display is a Xephyr with Xinerama on the Xvfb, four 640 x 480
+#                    monitors: the primary at X (640, 480), one right of it, one left of it and
+#                    one above it; unset: the Xvfb's one screen).
 # Exported to COMMAND: DISPLAY, HOME, WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES,
 #                    RECORTE_TEST_DIR, RECORDER_LOG (the recorder's log, one line per start),
 #                    RECORTE_SOUND_DIR (one sound-<ns>-XXXX.raw file per sound played).
@@ -41,6 +44,7 @@ exec 9>"$test_dir/.lock"
 flock -n 9 || die "another test environment is using $test_dir"
 
 xvfb_pid=
+xephyr_pid=
 wm_pid=
 server_started=
 
@@ -54,6 +58,7 @@ cleanup() {
     timeout 20 wineserver -w >/dev/null 2>&1 || true
   fi
   [ -z "$wm_pid" ] || stop_child "$wm_pid"
+  [ -z "$xephyr_pid" ] || stop_child "$xephyr_pid"
   [ -z "$xvfb_pid" ] || stop_child "$xvfb_pid"
   exit "$status"
 }
@@ -68,6 +73,23 @@ started_ms=$(now_ms)
 # -noreset keeps the root window's background when the last client disconnects.
 start_xvfb 90 189 "$test_dir/xvfb.log" -screen 0 "$screen" -nolisten tcp -noreset ||
   die "could not start Xvfb on any display from :90 to :189 (see $test_dir/xvfb.log)"
+
+# --- Monitors (RECORTE_MONITORS) ---------------------------------------------------------------
+# Xephyr's -origin places the screen that follows it in the Xinerama layout; Wine makes the first
+# one its primary monitor, at (0, 0), so the others have negative coordinates too.
+monitors=${RECORTE_MONITORS:-}
+case "$monitors" in
+  "") ;;
+  4)
+    command -v Xephyr >/dev/null || die "missing tool: Xephyr (scripts/deps.sh installs it)"
+    start_xserver Xephyr 90 189 "$test_dir/xephyr.log" +xinerama -nolisten tcp -noreset \
+      -origin 640,480 -screen 640x480x24 -origin 1280,480 -screen 640x480x24 \
+      -origin 0,480 -screen 640x480x24 -origin 640,0 -screen 640x480x24 ||
+      die "could not start Xephyr on any display from :90 to :189 (see $test_dir/xephyr.log)"
+    xephyr_pid=$server_pid
+    ;;
+  *) die "RECORTE_MONITORS must be 4 or unset, not $monitors" ;;
+esac
 
 # --- HOME and sound ---------------------------------------------------------------------------
 # ALSA's default device writes to a pipe opened anew for every stream Wine opens; the pipe's

@@ -2,33 +2,41 @@
 # sourced by them: a virtual display on the first free number of a range, and a window manager
 # on it. Both leave the process id in a variable the caller stops at its end.
 
-# Starts Xvfb on the first free display from :FIRST to :LAST, passing it XVFB_ARGS, its output
-# going to LOG; a number is ours once its lock file names our Xvfb and a client gets in. Exports
-# DISPLAY and sets xvfb_pid; returns 1 when no number of the range could be started.
-#   start_xvfb FIRST LAST LOG [XVFB_ARGS...]
-start_xvfb() {
-  local first=$1 last=$2 log=$3 n
-  shift 3
+# Starts the X server SERVER (Xvfb, Xephyr) on the first free display from :FIRST to :LAST,
+# passing it ARGS, its output going to LOG; a number is ours once its lock file names our server
+# and a client gets in. Exports DISPLAY and sets server_pid; returns 1 when no number of the range
+# could be started.
+#   start_xserver SERVER FIRST LAST LOG [ARGS...]
+start_xserver() {
+  local server=$1 first=$2 last=$3 log=$4 n
+  shift 4
   for n in $(seq "$first" "$last"); do
     if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
       continue
     fi
-    Xvfb ":$n" "$@" >"$log" 2>&1 9>&- &
-    xvfb_pid=$!
+    "$server" ":$n" "$@" >"$log" 2>&1 9>&- &
+    server_pid=$!
     for _ in $(seq 200); do
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$xvfb_pid" ] &&
+      kill -0 "$server_pid" 2>/dev/null || break
+      if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$server_pid" ] &&
         DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
         export DISPLAY=":$n"
         return 0
       fi
       sleep 0.05
     done
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=
   done
   return 1
+}
+
+# Starts Xvfb as start_xserver does and sets xvfb_pid.
+#   start_xvfb FIRST LAST LOG [XVFB_ARGS...]
+start_xvfb() {
+  start_xserver Xvfb "$@" || return 1
+  xvfb_pid=$server_pid
 }
 
 # True when a window manager has claimed the display: its check window is named on the root.

@@ -17,6 +17,7 @@ int CaptureTop = 0;
 int CaptureWidth = 0;
 int CaptureHeight = 0;
 std::string CaptureFileName;
+bool CaptureToClipboard = false;
 bool CornerDragActive = false;
 const char kSnapshotFile[] = "BMP_tmp.bmp";
 
@@ -36,6 +37,8 @@ const char kCursorFailed[] = "Posici\xF3n Cursor Falla!!!";
 const char kCopyFailed[] = "No se pudo copiar la pantalla.";
 // Around the snapshot's full path.
 const char kOpenFailed[] = "La imagen se guard\xF3 en %s, pero no se pudo abrir con Paint.";
+const char kClipboardBusy[] =
+    "La imagen se guard\xF3 en BMP_tmp.bmp, pero no se pudo copiar al portapapeles: otro programa lo ocupa.";
 
 const HandlerTable<TForm1> kHandlers = {
     {"FormActivate", &TForm1::FormActivate},
@@ -47,6 +50,7 @@ const HandlerTable<TForm1> kHandlers = {
     {"PantallaMouseMove", &TForm1::PantallaMouseMove},
     {"CerrarMouseMove", &TForm1::CerrarMouseMove},
     {"Timer1Timer", &TForm1::Timer1Timer},
+    {"FormKeyDown", &TForm1::FormKeyDown},
     {"iz_arMouseDown", &TForm1::iz_arMouseDown},
     {"de_arMouseDown", &TForm1::de_arMouseDown},
     {"iz_abMouseDown", &TForm1::iz_abMouseDown},
@@ -104,6 +108,13 @@ void TForm1::FormCloseQuery(TObject*, bool&) {
     DeleteFileA(kSnapshotFile);  // no file, or one in use: nothing to do, the close goes ahead
 }
 
+// The editor hand-off of a user's capture; then, if the clipboard was held by another program,
+// the user is told once, with Paint already on its way.
+void TForm1::OpenAndTellAboutClipboard() {
+    OpenSnapshot();
+    if (clipboardMissed_) ShowMessage(kClipboardBusy);
+}
+
 void TForm1::ShowAgainOnTop() {
     Show();
     SetFormStyle(TFormStyle::fsStayOnTop);
@@ -118,6 +129,7 @@ void TForm1::PantallaClick(TObject*) {
     CaptureHeight = GetSystemMetrics(SM_CYSCREEN);
     CaptureWidth = GetSystemMetrics(SM_CXSCREEN);
     CaptureFileName = kSnapshotFile;
+    CaptureToClipboard = true;
     Sleep(kSettleMs);
     try {
         BMP_Copy(this);
@@ -127,10 +139,11 @@ void TForm1::PantallaClick(TObject*) {
     }
     ShowAgainOnTop();
     ClickSound::Play();
-    OpenSnapshot();
+    OpenAndTellAboutClipboard();
 }
 
 void TForm1::BMP_Copy(TObject*) {
+    clipboardMissed_ = false;
     if (CaptureWidth <= 0 || CaptureHeight <= 0) return;
     TBitmap bitmap;
     bitmap.SetHeight(CaptureHeight);
@@ -151,6 +164,7 @@ void TForm1::BMP_Copy(TObject*) {
                         screen.Handle(), int(l), int(t), SRCCOPY) != 0;
     if (!copied) throw ECaptureError(kCopyFailed);
     bitmap.SaveToFile(CaptureFileName);
+    if (CaptureToClipboard) clipboardMissed_ = !bitmap.SaveToClipboard(Application->Handle());
 }
 
 // ---- moving and hover ----
@@ -203,26 +217,48 @@ void TForm1::Timer1Timer(TObject*) {
     const CursorReadout readout = ReadoutFor(CursorPos, Left(), Top(), Width(), Height(), ClientWidth(), ClientHeight());
     Edit1->SetFontColor(readout.color);
     Edit1->SetText(readout.text);
+    // A move event arrives ahead of the sample it would need, so the frame would stay one move
+    // behind a resting mouse: the tick places it from the new sample, within one tick.
+    if (CornerDragActive && cornerDragHeld_ && (CursorPos.x != framePlacedFrom_.x || CursorPos.y != framePlacedFrom_.y))
+        PlaceFrame();
 }
 
 // ---- region selection ----
 
-void TForm1::PressCorner(int anchorX, int anchorY) {
+void TForm1::PressCorner(TMouseButton button, int anchorX, int anchorY) {
+    // The keyboard comes to the selector, so that Esc can abandon the drag. Activating the window
+    // runs FormActivate, which ends any drag, so it comes before this one starts.
+    TakeKeyboard();
     ClickSound::Play();
     AnchorX = anchorX;
     AnchorY = anchorY;
     CornerDragActive = true;
+    cornerDragHeld_ = button == TMouseButton::mbLeft;
+    dragAbandoned_ = false;
+    framePlacedFrom_ = CursorPos;
 }
 
-void TForm1::iz_arMouseDown(TObject*, TMouseButton, TShiftState, int, int) { PressCorner(Left(), Top()); }
-void TForm1::de_arMouseDown(TObject*, TMouseButton, TShiftState, int, int) { PressCorner(Left() + kTile, Top()); }
-void TForm1::iz_abMouseDown(TObject*, TMouseButton, TShiftState, int, int) { PressCorner(Left(), Top() + kTile); }
-void TForm1::de_abMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    PressCorner(Left() + kTile, Top() + kTile);
+void TForm1::iz_arMouseDown(TObject*, TMouseButton b, TShiftState, int, int) { PressCorner(b, Left(), Top()); }
+void TForm1::de_arMouseDown(TObject*, TMouseButton b, TShiftState, int, int) { PressCorner(b, Left() + kTile, Top()); }
+void TForm1::iz_abMouseDown(TObject*, TMouseButton b, TShiftState, int, int) { PressCorner(b, Left(), Top() + kTile); }
+void TForm1::de_abMouseDown(TObject*, TMouseButton b, TShiftState, int, int) {
+    PressCorner(b, Left() + kTile, Top() + kTile);
+}
+
+void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
+    if (Key != VK_ESCAPE || !CornerDragActive) return;
+    Form3->Close();
+    CornerDragActive = false;
+    cornerDragHeld_ = false;
+    dragAbandoned_ = true;
 }
 
 void TForm1::de_abMouseMove(TObject*, TShiftState, int, int) {
     if (!CornerDragActive) return;
+    PlaceFrame();
+}
+
+void TForm1::PlaceFrame() {
     const int x = CursorPos.x, y = CursorPos.y;
     int top, height, left, width;
     if (AnchorY < y) {
@@ -244,23 +280,30 @@ void TForm1::de_abMouseMove(TObject*, TShiftState, int, int) {
     Form3->SetLeft(left);
     Form3->SetWidth(width);
     Form3->Show();
+    framePlacedFrom_ = CursorPos;
 }
 
 void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     Form3->Close();
     CornerDragActive = false;
+    cornerDragHeld_ = false;
+    if (dragAbandoned_) {  // the release that ends a drag abandoned with Esc
+        dragAbandoned_ = false;
+        return;
+    }
     const int x = CursorPos.x, y = CursorPos.y;
     CaptureTop = std::min(AnchorY, y);
     CaptureHeight = std::abs(y - AnchorY);
     CaptureLeft = std::min(AnchorX, x);
     CaptureWidth = std::abs(x - AnchorX);
     CaptureFileName = kSnapshotFile;
+    CaptureToClipboard = true;
     // Released on the anchor's row or column: there is nothing to capture, and no editor opens
     // on whatever an earlier capture left.
     if (CaptureWidth == 0 || CaptureHeight == 0) return;
     Sleep(kSettleMs);
     BMP_Copy(this);
-    OpenSnapshot();
+    OpenAndTellAboutClipboard();
 }
 
 // ---- closing sequence ----
@@ -274,6 +317,7 @@ void TForm1::CerrarClick(TObject*) {
     CaptureWidth = Form4->Width();
     CaptureHeight = Form4->Height();
     CaptureFileName = kSnapshotFile;
+    CaptureToClipboard = false;  // the clipboard keeps the user's last capture
     try {
         Sleep(kSettleMs);
         BMP_Copy(this);

@@ -13,6 +13,9 @@ extern int CaptureTop;
 extern int CaptureWidth;
 extern int CaptureHeight;
 extern std::string CaptureFileName;
+// Whether the picture also goes on the clipboard: true for the user's captures, false for the
+// closing sequence's own snapshot.
+extern bool CaptureToClipboard;
 
 // A corner drag is in progress: set by a press on a corner handle, cleared by its release and
 // by every activation of the selector.
@@ -69,7 +72,10 @@ public:
     // Run for moves over the centre icon and over the close button: the icon's hover look.
     void PantallaMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
     void CerrarMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
-    // Runs every 10 ms: samples the cursor and writes the position readout.
+    // Runs for a key pressed while the selector has the keyboard: Esc abandons a corner drag.
+    void FormKeyDown(vcl::TObject* Sender, uint16_t& Key, vcl::TShiftState Shift);
+    // Runs every 10 ms: samples the cursor and writes the position readout; while a corner drag
+    // is held with the left button, a sample the frame was not placed from places it again.
     void Timer1Timer(vcl::TObject* Sender);
     // Where the sampler reads the cursor; the system's GetCursorPos.
     BOOL(WINAPI* ReadCursor)(LPPOINT) = GetCursorPos;
@@ -86,17 +92,27 @@ public:
     void CerrarClick(vcl::TObject* Sender);
 
     // Copies the capture request's rectangle of the screen into the request's file, as a BMP of
-    // the screen's depth. ECaptureError when the screen cannot be copied, EFCreateError when the
-    // file cannot be written; an empty rectangle writes nothing.
+    // the screen's depth, and when CaptureToClipboard says so onto the clipboard too.
+    // ECaptureError when the screen cannot be copied, EFCreateError when the file cannot be
+    // written; an empty rectangle writes nothing.
     void BMP_Copy(vcl::TObject* Sender);
+    // Whether the last BMP_Copy found the clipboard held by another program, so that the
+    // picture is in the file only.
+    bool ClipboardMissed() const { return clipboardMissed_; }
 
 protected:
     vcl::TEventHandler ResolveHandler(const std::string& name) override;
 
 private:
-    void PressCorner(int anchorX, int anchorY);
+    void PressCorner(vcl::TMouseButton button, int anchorX, int anchorY);
+    void PlaceFrame();
     void ShowAgainOnTop();
+    void OpenAndTellAboutClipboard();
     bool cursorFailureShown_ = false;
+    bool clipboardMissed_ = false;
+    bool cornerDragHeld_ = false;     // the drag's press was the left button, which captures the mouse
+    bool dragAbandoned_ = false;      // Esc ended the drag: its release captures nothing
+    vcl::TPoint framePlacedFrom_;     // the sample the frame window was last placed from
 };
 
 extern TForm1* Form1;

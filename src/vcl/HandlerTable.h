@@ -19,7 +19,8 @@ public:
     using MouseMove = void (Form::*)(TObject*, TShiftState, int, int);
     using CloseQuery = void (Form::*)(TObject*, bool&);
     using CanResize = void (Form::*)(TObject*, int&, int&, bool&);
-    using Method = std::variant<Notify, Mouse, MouseMove, CloseQuery, CanResize>;
+    using Key = void (Form::*)(TObject*, uint16_t&, TShiftState);
+    using Method = std::variant<Notify, Mouse, MouseMove, CloseQuery, CanResize, Key>;
     struct Entry {
         const char* name;
         Method method;
@@ -49,6 +50,9 @@ private:
     }
     static TEventHandler Wrap(Form* f, CanResize m) {
         return TCanResizeEvent([f, m](TObject* s, int& w, int& h, bool& r) { (f->*m)(s, w, h, r); });
+    }
+    static TEventHandler Wrap(Form* f, Key m) {
+        return TKeyEvent([f, m](TObject* s, uint16_t& k, TShiftState sh) { (f->*m)(s, k, sh); });
     }
 
     std::vector<Entry> entries_;

@@ -24,7 +24,8 @@ template <EventKind kind, class Handler>
 constexpr bool KindTakes = std::is_same_v<std::variant_alternative_t<static_cast<size_t>(kind), TEventHandler>, Handler>;
 static_assert(KindTakes<EventKind::None, std::monostate> && KindTakes<EventKind::Notify, TNotifyEvent> &&
               KindTakes<EventKind::Mouse, TMouseEvent> && KindTakes<EventKind::MouseMove, TMouseMoveEvent> &&
-              KindTakes<EventKind::CloseQuery, TCloseQueryEvent> && KindTakes<EventKind::CanResize, TCanResizeEvent>);
+              KindTakes<EventKind::CloseQuery, TCloseQueryEvent> && KindTakes<EventKind::CanResize, TCanResizeEvent> &&
+              KindTakes<EventKind::Key, TKeyEvent>);
 
 // A new object of a control class, owned by the form.
 TComponent* Create(ControlClass kind, TForm* form) {

@@ -105,6 +105,7 @@ constexpr PropertyInfo kFormEvents[] = {
     Event("OnActivate", FormEvent::OnActivate, EventKind::Notify),
     Event("OnCloseQuery", FormEvent::OnCloseQuery, EventKind::CloseQuery),
     Event("OnCanResize", FormEvent::OnCanResize, EventKind::CanResize),
+    Event("OnKeyDown", FormEvent::OnKeyDown, EventKind::Key),
 };
 
 using CP = ControlProperty;

@@ -16,7 +16,7 @@ namespace vcl {
 enum class PropertyType { Integer, String, Boolean, Enum, Color, Cursor, Event };
 
 // The handler signature an event property binds to, in the order of TEventHandler's alternatives.
-enum class EventKind { None, Notify, Mouse, MouseMove, CloseQuery, CanResize };
+enum class EventKind { None, Notify, Mouse, MouseMove, CloseQuery, CanResize, Key };
 
 // The property ids, one enum per setter that handles them. Each setter switches over its enum
 // without a default, so an id without a case does not build.
@@ -24,7 +24,7 @@ enum class FormProperty : uint8_t {
     Left, Top, Width, Height, Caption, BorderStyle, Color, FontName, FontHeight, FontColor,
     FormStyle, Position, Visible, HorzScrollBarVisible, VertScrollBarVisible, PixelsPerInch,
 };
-enum class FormEvent : uint8_t { OnActivate, OnCloseQuery, OnCanResize };
+enum class FormEvent : uint8_t { OnActivate, OnCloseQuery, OnCanResize, OnKeyDown };
 enum class ControlProperty : uint8_t { Left, Top, Width, Height, Cursor, Hint, ShowHint, Visible, Align };
 enum class ControlEvent : uint8_t { OnClick, OnMouseDown, OnMouseMove, OnMouseUp };
 enum class ImageProperty : uint8_t { Picture, Transparent };

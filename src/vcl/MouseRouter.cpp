@@ -34,10 +34,7 @@ TShiftState ShiftOf(WPARAM wParam) {
 
 void MouseRouter::Move(WPARAM wParam, LPARAM lParam) {
     const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-    if (!trackingLeave_) {
-        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, form_.WindowHandle(), 0};
-        trackingLeave_ = TrackMouseEvent(&tme) != 0;
-    }
+    TrackLeave();
     TControl* over = form_.ControlAt(x, y);
     Application->HintMouseMove(over);
     TControl* target = captured_ ? captured_ : over;
@@ -90,6 +87,17 @@ void MouseRouter::CaptureChanged(HWND newCapture) {
         captured_ = nullptr;
         pressed_ = nullptr;
     }
+    // Leave tracking does not outlive a capture: it is asked for again at once, so that a mouse
+    // that leaves straight after a drag still ends the hint of the control it left.
+    trackingLeave_ = false;
+    TrackLeave();
+}
+
+void MouseRouter::TrackLeave() {
+    HWND window = form_.WindowHandle();
+    if (trackingLeave_ || !window) return;
+    TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, window, 0};
+    trackingLeave_ = TrackMouseEvent(&tme) != 0;
 }
 
 bool MouseRouter::SetControlCursor() {

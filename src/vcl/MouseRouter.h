@@ -32,6 +32,9 @@ public:
     void Reset();
 
 private:
+    // Asks for WM_MOUSELEAVE when the mouse leaves the window, unless already asked.
+    void TrackLeave();
+
     TForm& form_;
     TControl* captured_ = nullptr;  // the control a left-button press captured the mouse to
     TControl* pressed_ = nullptr;   // the control the left button went down on, for its click

@@ -105,7 +105,7 @@ void TApplication::OnHintTimer(UINT_PTR id) {
     POINT p{};
     GetCursorPos(&p);
     if (!hintWindow_) hintWindow_ = std::make_unique<THintWindow>();
-    hintWindow_->ShowAt(hintControl_->Hint(), p.x, p.y + 20);
+    hintWindow_->ShowAt(hintControl_->Hint(), p.x, p.y);
     SetTimer(Handle(), kHideHintTimer, static_cast<UINT>(hintHidePause_), nullptr);
 }
 

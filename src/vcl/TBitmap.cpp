@@ -4,6 +4,7 @@
 
 #include "vcl/BmpCodec.h"
 #include "vcl/Exceptions.h"
+#include "vcl/TClipboard.h"
 #include "vcl/Win32Text.h"
 #include "vcl/WindowDC.h"
 
@@ -78,7 +79,7 @@ void TBitmap::Rebuild() {
     else bits_ = nullptr;
 }
 
-void TBitmap::SaveToFile(const std::string& fileName) {
+std::vector<uint8_t> TBitmap::FileHeader(uint64_t& imageBytes) {
     std::vector<uint32_t> palette;
     if (dib_ && bitsPerPixel_ <= 8) {
         RGBQUAD colors[256];
@@ -91,8 +92,23 @@ void TBitmap::SaveToFile(const std::string& fileName) {
     }
     const int w = dib_ ? width_ : 0;
     const int h = dib_ ? height_ : 0;
-    const std::vector<uint8_t> header = BmpCodec::MakeHeader(w, h, bitsPerPixel_, palette);
-    const uint64_t imageBytes = BmpCodec::RowBytes(w, bitsPerPixel_) * static_cast<uint64_t>(h);
+    imageBytes = BmpCodec::RowBytes(w, bitsPerPixel_) * static_cast<uint64_t>(h);
+    return BmpCodec::MakeHeader(w, h, bitsPerPixel_, palette);
+}
+
+bool TBitmap::SaveToClipboard(HWND owner) {
+    uint64_t imageBytes = 0;
+    const std::vector<uint8_t> header = FileHeader(imageBytes);
+    constexpr size_t kFileHeader = 14;  // the clipboard's bitmap starts at the info header
+    if (!bits_ || header.size() <= kFileHeader) return false;
+    GdiFlush();
+    return TClipboard::SetDib(owner, header.data() + kFileHeader, header.size() - kFileHeader, bits_,
+                              static_cast<size_t>(imageBytes));
+}
+
+void TBitmap::SaveToFile(const std::string& fileName) {
+    uint64_t imageBytes = 0;
+    const std::vector<uint8_t> header = FileHeader(imageBytes);
 
     HANDLE file = CreateFileA(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)

@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "vcl/GdiObject.h"
 #include "vcl/MemoryDC.h"
@@ -33,9 +35,14 @@ public:
     // Creates or truncates the file and writes the BMP; EFCreateError when it cannot be created
     // or written completely (a partly written file is removed).
     void SaveToFile(const std::string& fileName);
+    // Puts the same picture as the file on the clipboard as a device-independent bitmap, owned
+    // by `owner`; false when the clipboard could not be had (see TClipboard).
+    bool SaveToClipboard(HWND owner);
 
 private:
     void Rebuild();
+    // The file's headers (file header, BITMAPINFOHEADER, colour table) and the size of its rows.
+    std::vector<uint8_t> FileHeader(uint64_t& imageBytes);
 
     int width_ = 0;
     int height_ = 0;

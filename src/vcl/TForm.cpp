@@ -37,6 +37,9 @@ void TForm::CreateHandle() {
     const bool isMain = Application->MainForm() == this;
     DWORD exStyle = isMain ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
     if (formStyle_ == TFormStyle::fsStayOnTop) exStyle |= WS_EX_TOPMOST;
+    // A decoration never takes the keyboard: a window manager that focuses each new window is
+    // sent back to the active one.
+    if (!ActivateOnShow) exStyle |= WS_EX_NOACTIVATE;
     HWND owner = isMain ? nullptr : Application->Handle();
     // A form that never activates (a decoration) carries a system menu style, invisible on a
     // borderless window, so that Wine hands it to a window manager like the others and the
@@ -178,6 +181,12 @@ void TForm::Show() {
     UpdateWindow(h);  // painted at once: a splash may be hidden again before the loop runs
 }
 
+void TForm::TakeKeyboard() {
+    HWND h = Handle();
+    if (GetForegroundWindow() != h) SetForegroundWindow(h);
+    if (GetFocus() != h) SetFocus(h);
+}
+
 void TForm::Hide() {
     visible_ = false;
     if (recreatePending_) {
@@ -275,6 +284,7 @@ void TForm::ApplyEvent(PropertyId event, const TEventHandler& h) {
         case FormEvent::OnActivate: OnActivate = std::get<TNotifyEvent>(h); return;
         case FormEvent::OnCloseQuery: OnCloseQuery = std::get<TCloseQueryEvent>(h); return;
         case FormEvent::OnCanResize: OnCanResize = std::get<TCanResizeEvent>(h); return;
+        case FormEvent::OnKeyDown: OnKeyDown = std::get<TKeyEvent>(h); return;
     }
 }
 
@@ -296,6 +306,17 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
             mouse_.Move(wParam, lParam);
             return 0;
+        case WM_KEYDOWN:
+            if (OnKeyDown) {
+                uint16_t key = static_cast<uint16_t>(wParam);
+                TShiftState shift;
+                shift.shift = GetKeyState(VK_SHIFT) < 0;
+                shift.ctrl = GetKeyState(VK_CONTROL) < 0;
+                shift.alt = GetKeyState(VK_MENU) < 0;
+                OnKeyDown(this, key, shift);
+                return 0;
+            }
+            break;
         case WM_MOUSELEAVE:
             mouse_.Leave();
             return 0;

@@ -93,6 +93,11 @@ public:
     TNotifyEvent OnActivate;
     TCloseQueryEvent OnCloseQuery;
     TCanResizeEvent OnCanResize;
+    TKeyEvent OnKeyDown;
+
+    // Brings the window to the front as the active window with the keyboard focus, unless it
+    // has them already (activating it runs OnActivate).
+    void TakeKeyboard();
 
 protected:
     // Reads the layout resource of that name (the form's class name) through LayoutLoader:

@@ -1,7 +1,6 @@
 #include "vcl/THintWindow.h"
 
-#include <algorithm>
-
+#include "vcl/HintPlacement.h"
 #include "vcl/PaintDC.h"
 #include "vcl/SelectedObject.h"
 #include "vcl/WindowDC.h"
@@ -32,11 +31,16 @@ void THintWindow::ShowAt(const std::string& text, int x, int y) {
         const SelectedObject font(dc.Handle(), HintFont());
         DrawTextW(dc.Handle(), wide_.c_str(), wide_.size(), &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
     }
-    const int w = r.right + 2 * kPadding + 2, h = r.bottom + 2 * kPadding;
-    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-    x = std::max(0, std::min(x, sw - w));
-    if (y + h > sh) y -= h + 24;  // no room below the cursor: above it
-    SetWindowPos(handle, HWND_TOPMOST, x, std::max(0, y), w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // The text, its padding and the one-pixel border on each side, both ways.
+    const int w = r.right + 2 * kPadding + 2, h = r.bottom + 2 * kPadding + 2;
+    // On the monitor under the cursor, inside its work area (whatever its coordinates).
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ScreenRect work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (GetMonitorInfoW(MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONEAREST), &monitor))
+        work = ScreenRect{monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
+    const HintPlacement::Spot spot = HintPlacement::Place(x, y, w, h, work);
+    SetWindowPos(handle, HWND_TOPMOST, spot.left, spot.top, w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(handle, nullptr, TRUE);
     showing_ = true;
 }

@@ -15,7 +15,8 @@ class THintWindow : public TWindow {
 public:
     THintWindow() = default;
 
-    // Shows `text` (Windows-1252) with its top-left corner near screen point (x, y), kept on screen.
+    // Shows `text` (Windows-1252) just below the cursor at screen point (x, y), inside the work
+    // area of the monitor it is on (see HintPlacement).
     void ShowAt(const std::string& text, int x, int y);
     void Hide();
     bool Showing() const { return showing_; }

@@ -52,10 +52,12 @@ using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TSh
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 using TCanResizeEvent = std::function<void(TObject* sender, int& newWidth, int& newHeight, bool& resize)>;
+// A key went down in a form; `key` is the virtual-key code (VK_ESCAPE, ...).
+using TKeyEvent = std::function<void(TObject* sender, uint16_t& key, TShiftState shift)>;
 
 // A handler resolved by name from a form's handler table, ready to be stored in an event.
 using TEventHandler = std::variant<std::monostate, TNotifyEvent, TMouseEvent, TMouseMoveEvent,
-                                   TCloseQueryEvent, TCanResizeEvent>;
+                                   TCloseQueryEvent, TCanResizeEvent, TKeyEvent>;
 
 // The root of every object of the class library; gives handlers a common sender type.
 class TObject {

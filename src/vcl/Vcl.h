@@ -10,6 +10,7 @@
 #include "vcl/TApplication.h"
 #include "vcl/TBevel.h"
 #include "vcl/TBitmap.h"
+#include "vcl/TClipboard.h"
 #include "vcl/TEdit.h"
 #include "vcl/TForm.h"
 #include "vcl/TImage.h"

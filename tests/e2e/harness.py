@@ -188,6 +188,11 @@ def release(button=1):
     _run(["xdotool", "mouseup", str(button)])
 
 
+def key(name):
+    """Presses and releases a key (an X keysym name such as "Escape") on the focused window."""
+    _run(["xdotool", "key", name])
+
+
 def click(x, y, button=1):
     move(x, y)
     press(button)

@@ -1,6 +1,7 @@
 """Region selection with the real mouse: moving the selector by its background, dragging from a
 corner handle with the frame window seen from outside, and the picture written on release."""
 
+import os
 import time
 import unittest
 
@@ -25,22 +26,19 @@ class Region(RecorteTestCase):
 
     def drag_handle(self, press_at, to, anchor):
         """Presses at press_at, moves to `to` and checks the frame window from outside while the
-        button is still held; returns the selector window."""
+        button is still held, then releases; returns how many editor starts came before the release."""
         ax, ay = anchor
         x, y = to
         harness.move(*press_at)
         harness.press(1)
         px, py = press_at
-        steps = 12
+        # A few coarse steps, as a quick hand makes them, then a rest: the frame must show the
+        # rectangle of the last sample, not of the move before it.
+        steps = 4
         for i in range(1, steps + 1):
             harness.move(px + (x - px) * i // steps, py + (y - py) * i // steps)
             time.sleep(0.02)
-        # The frame follows the cursor sample taken before each move event, so it lags one
-        # move behind: after a pause at the final point, one more move (a pixel down) places it
-        # there. The release then captures up to the sample at release, that pixel lower.
-        time.sleep(0.15)
-        harness.move(x, y + 1)
-        time.sleep(0.15)
+        time.sleep(0.2)
         if ay < y:
             top, height = ay - 2, y - ay + 2
         else:
@@ -69,8 +67,8 @@ class Region(RecorteTestCase):
         s = self.start()
         ax, ay = s.x + 53, s.y + 53
         started = self.drag_handle((s.x + 47, s.y + 47), (ax + 150, ay + 100), (ax, ay))
-        bitmap = self.wait_snapshot(150, 101)
-        self.assert_pattern(bitmap, ax, ay, 150, 101)
+        bitmap = self.wait_snapshot(150, 100)
+        self.assert_pattern(bitmap, ax, ay, 150, 100)
         self.assertTrue(harness.wait_until(lambda: len(harness.recorder_lines()) > started, 10))
 
     def test_drag_from_the_top_left_handle_up_and_left(self):
@@ -78,8 +76,41 @@ class Region(RecorteTestCase):
         ax, ay = s.x, s.y
         x, y = ax - 120, ay - 90
         self.drag_handle((s.x + 5, s.y + 5), (x, y), (ax, ay))
-        bitmap = self.wait_snapshot(120, 89)
-        self.assert_pattern(bitmap, x, y + 1, 120, 89)
+        bitmap = self.wait_snapshot(120, 90)
+        self.assert_pattern(bitmap, x, y, 120, 90)
+
+    def test_escape_abandons_a_drag_and_the_next_one_captures(self):
+        s = self.start()
+        # A picture an earlier capture left stays as it was.
+        with open(self.snapshot_path(), "wb") as f:
+            f.write(b"earlier")
+        before = os.stat(self.snapshot_path())
+        started, sounds = len(harness.recorder_lines()), len(harness.sound_files())
+        ax, ay = s.x + 53, s.y + 53
+        harness.move(s.x + 47, s.y + 47)
+        harness.press(1)
+        for i in range(1, 5):
+            harness.move(ax + 25 * i, ay + 20 * i)
+            time.sleep(0.02)
+        frame = lambda: [w for w in harness.toplevel_windows() if w.mapped and (w.width, w.height) == (102, 82)]
+        self.assertTrue(harness.wait_until(frame, 3), "the frame is up during the drag")
+        harness.key("Escape")
+        self.assertTrue(harness.wait_until(lambda: not frame(), 3), "Esc hides the frame")
+        harness.move(ax + 130, ay + 90)
+        time.sleep(0.1)
+        self.assertEqual(frame() + [w for w in harness.toplevel_windows()
+                                    if w.mapped and (w.width, w.height) == (132, 92)], [],
+                         "moves after Esc place no frame")
+        harness.release(1)
+        time.sleep(0.5)
+        after = os.stat(self.snapshot_path())
+        self.assertEqual((after.st_size, after.st_mtime_ns), (before.st_size, before.st_mtime_ns))
+        self.assertEqual(len(harness.recorder_lines()), started, "no editor")
+        self.assertEqual(len(harness.sound_files()), sounds + 1, "only the press's click")
+        # The next drag works as usual.
+        self.drag_handle((s.x + 47, s.y + 47), (ax + 60, ay + 40), (ax, ay))
+        self.assert_pattern(self.wait_snapshot(60, 40), ax, ay, 60, 40)
+        self.assertTrue(harness.wait_until(lambda: len(harness.recorder_lines()) > started, 10))
 
     def test_right_button_click_on_a_handle_captures_too(self):
         s = self.start()

@@ -272,6 +272,7 @@ TEST(LayoutSchema, DescribesPropertiesPerClass) {
         {"TForm", "OnActivate", PropertyType::Event, EventKind::Notify},
         {"TForm3", "OnCanResize", PropertyType::Event, EventKind::CanResize},
         {"TForm1", "OnCloseQuery", PropertyType::Event, EventKind::CloseQuery},
+        {"TForm1", "OnKeyDown", PropertyType::Event, EventKind::Key},
         {"TImage", "OnMouseDown", PropertyType::Event, EventKind::Mouse},
         {"TImage", "OnMouseMove", PropertyType::Event, EventKind::MouseMove},
         {"TSpeedButton", "OnMouseUp", PropertyType::Event, EventKind::Mouse},

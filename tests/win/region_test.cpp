@@ -113,6 +113,91 @@ TEST(Region, MoveWithoutAPressDoesNothing) {
     EXPECT_FALSE(IsWindowVisible(Form3->Handle()));
 }
 
+TEST(Region, ATickPlacesTheFrameFromANewSampleOnlyForALeftButtonDrag) {
+    struct Row {
+        vcl::TMouseButton button;
+        bool placed;  // whether a tick with a new sample, and no move, places the frame
+    } rows[] = {{vcl::TMouseButton::mbLeft, true}, {vcl::TMouseButton::mbRight, false},
+                {vcl::TMouseButton::mbMiddle, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.button));
+        Form1->SetBounds(100, 100, 53, 53);
+        SetCursorPos(147, 147);
+        ASSERT_TRUE(PumpUntil([] { return Form1->CursorPos.x == 147; }, 2000));
+        Form1->de_abMouseDown(Form1, r.button, {}, 7, 7);
+        MoveTo(200, 180);  // a move places the frame from the sample it finds
+        EXPECT_EQ(Form3->Width(), 49);
+        // The mouse then rests elsewhere: the next ticks sample it there.
+        SetCursorPos(300, 250);
+        ASSERT_TRUE(PumpUntil([] { return Form1->CursorPos.x == 300; }, 2000));
+        Pump(30);
+        if (r.placed) {
+            // de_ab's anchor is (153, 153): the move handler's rule for the sample (300, 250).
+            EXPECT_EQ(Form3->Top(), 151);
+            EXPECT_EQ(Form3->Height(), 99);
+            EXPECT_EQ(Form3->Left(), 152);
+            EXPECT_EQ(Form3->Width(), 149);
+            EXPECT_EQ(WindowRect(Form3->Handle()).right, 301);
+        } else {
+            EXPECT_EQ(Form3->Width(), 49);
+            EXPECT_EQ(Form3->Height(), 29);
+        }
+        Form1->FormActivate(Form1);  // back to idle; no capture
+        Form3->Hide();
+    }
+    // Idle: ticks never show the frame.
+    SetCursorPos(250, 260);
+    Pump(50);
+    EXPECT_FALSE(IsWindowVisible(Form3->Handle()));
+}
+
+namespace {
+// A key pressed and released on the keyboard, as the system delivers it to the focus window.
+void TypeKey(WORD key) {
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_KEYBOARD;
+    input[0].ki.wVk = input[1].ki.wVk = key;
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof(INPUT));
+    Pump(50);
+}
+}  // namespace
+
+TEST(Region, EscapeAbandonsTheDragAndItsRelease) {
+    const std::string dir = EnterScratchFolder("escape");
+    Form1->SetBounds(100, 100, 53, 53);
+    const size_t started = RecorderLines().size();
+    // Another window is active when the press comes: the press brings the keyboard to the
+    // selector, and the activation that takes does not end the drag it starts.
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 600, 500, 80, 40, nullptr, nullptr,
+                                 nullptr, nullptr);
+    SetForegroundWindow(other);
+    Pump(50);
+    ASSERT_EQ(GetForegroundWindow(), other);
+    PressHandle(kDeAb);
+    EXPECT_EQ(GetForegroundWindow(), Form1->Handle());
+    EXPECT_EQ(GetFocus(), Form1->Handle());
+    EXPECT_TRUE(CornerDragActive);
+    MoveTo(300, 250);
+    ASSERT_TRUE(IsWindowVisible(Form3->Handle()));
+    TypeKey(VK_SPACE);
+    EXPECT_TRUE(CornerDragActive) << "other keys do nothing";
+    TypeKey(VK_ESCAPE);
+    DestroyWindow(other);
+    EXPECT_FALSE(CornerDragActive);
+    EXPECT_FALSE(IsWindowVisible(Form3->Handle()));
+    MoveTo(320, 260);
+    EXPECT_FALSE(IsWindowVisible(Form3->Handle()));
+    Release(320, 260);
+    EXPECT_FALSE(FileExists("BMP_tmp.bmp"));
+    // The next drag captures as usual.
+    PressHandle(kDeAb);
+    MoveTo(200, 190);
+    Release(200, 190);
+    EXPECT_EQ(ReadBmp(dir + "\\BMP_tmp.bmp").width, 47);
+    EXPECT_TRUE(WaitRecorderLines(started, 5000));
+}
+
 TEST(Region, FrameIsATwoPixelRingAtAnySize) {
     struct Row {
         int width, height;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <thread>
+
 #include "DialogWatcher.h"
 #include "WinTestSupport.h"
 #include "app/logo_form.h"
@@ -147,6 +150,113 @@ TEST(Selector, UnwritableFileShowsTheErrorAndStartsNoEditor) {
             EXPECT_EQ(ReadFileBytes("BMP_tmp.bmp").size(), 4u) << "the old file is kept";
         }
         SetFileAttributesA("BMP_tmp.bmp", FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+namespace {
+
+// Another program's hold on the clipboard: a thread of its own opens it and keeps it open for
+// `ms` milliseconds (for good when negative, until the holder goes).
+class ClipboardHolder {
+public:
+    explicit ClipboardHolder(int ms) : opened_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), ms_(ms) {
+        if (ms_ == 0) return;
+        thread_ = std::thread([this] {
+            OpenClipboard(nullptr);
+            SetEvent(opened_);
+            WaitForSingleObject(done_, ms_ < 0 ? INFINITE : DWORD(ms_));
+            CloseClipboard();
+        });
+        WaitForSingleObject(opened_, 2000);
+    }
+    ~ClipboardHolder() {
+        SetEvent(done_);
+        if (thread_.joinable()) thread_.join();
+        CloseHandle(done_);
+        CloseHandle(opened_);
+    }
+    ClipboardHolder(const ClipboardHolder&) = delete;
+    ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+
+private:
+    HANDLE opened_;
+    HANDLE done_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    int ms_;
+    std::thread thread_;
+};
+
+// The clipboard's device-independent bitmap, empty when it has none.
+std::vector<uint8_t> ClipboardDib() {
+    std::vector<uint8_t> dib;
+    if (!OpenClipboard(nullptr)) return dib;
+    if (HANDLE h = GetClipboardData(CF_DIB)) {
+        const auto* p = static_cast<const uint8_t*>(GlobalLock(h));
+        if (p) dib.assign(p, p + GlobalSize(h));
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return dib;
+}
+
+void PutTextOnClipboard() {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 5);
+    memcpy(GlobalLock(text), "text", 5);
+    GlobalUnlock(text);
+    SetClipboardData(CF_TEXT, text);
+    CloseClipboard();
+}
+
+void WholeScreen() { Form1->PantallaClick(Form1->Pantalla); }
+void Region() {
+    Form1->SetBounds(100, 100, 53, 53);
+    Form1->de_abMouseDown(Form1, vcl::TMouseButton::mbLeft, {}, 7, 7);
+    MoveTo(253, 203);
+    Release(253, 203);
+}
+
+}  // namespace
+
+TEST(Selector, EveryCaptureGoesOnTheClipboardUnlessAnotherProgramHoldsIt) {
+    const char kBusy[] =
+        "La imagen se guard\xC3\xB3 en BMP_tmp.bmp, pero no se pudo copiar al portapapeles: otro programa lo ocupa.";
+    struct Row {
+        const char* name;
+        void (*command)();
+        int holdMs;       // how long another program holds the clipboard: 0 never, < 0 throughout
+        bool onClipboard;
+    } rows[] = {
+        {"whole screen, clipboard free", WholeScreen, 0, true},
+        {"whole screen, clipboard held for a moment", WholeScreen, 20, true},
+        {"whole screen, clipboard held throughout", WholeScreen, -1, false},
+        {"region, clipboard free", Region, 0, true},
+        {"region, clipboard held throughout", Region, -1, false},
+    };
+    DialogWatcher dialogs(100);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string dir = EnterScratchFolder("clipboard");
+        PutTextOnClipboard();
+        dialogs.Clear();
+        const size_t before = RecorderLines().size();
+        {
+            ClipboardHolder holder(r.holdMs);
+            r.command();
+        }
+        const std::vector<uint8_t> file = ReadFileBytes(dir + "\\BMP_tmp.bmp");
+        ASSERT_GT(file.size(), 54u) << "the picture is written whatever the clipboard does";
+        EXPECT_TRUE(WaitRecorderLines(before, 5000)) << "and Paint is started";
+        const std::vector<uint8_t> dib = ClipboardDib();
+        if (r.onClipboard) {
+            // The clipboard's bitmap is the file less its 14-byte file header: the same pixels.
+            EXPECT_TRUE(dib == std::vector<uint8_t>(file.begin() + 14, file.end())) << dib.size() << " bytes";
+            EXPECT_EQ(dialogs.Texts().size(), 0u);
+        } else {
+            EXPECT_TRUE(dib.empty()) << "the clipboard keeps what it had";
+            ASSERT_EQ(dialogs.Texts().size(), 1u) << "the user is told once";
+            EXPECT_EQ(dialogs.Texts()[0], kBusy);
+        }
     }
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+
+namespace vcl {
+
+// The system clipboard as the program uses it: a picture put on it as a device-independent
+// bitmap (CF_DIB), so that any program can paste it. Another program may hold the clipboard open
+// for a moment; it is asked again a few times before giving up.
+class TClipboard {
+public:
+    static constexpr int kTries = 5;          // openings tried in all
+    static constexpr DWORD kRetryMs = 10;     // the wait between two tries
+
+    // Empties the clipboard and puts on it the DIB made of `info` (a BITMAPINFOHEADER and its
+    // colour table) followed by `bits` (the rows, bottom-up), owned by `owner`. False when the
+    // clipboard stayed held by another program through every try, or the copy could not be made;
+    // the clipboard is then left as it was.
+    static bool SetDib(HWND owner, const void* info, size_t infoSize, const void* bits, size_t bitsSize);
+};
+
+}  // namespace vcl

@@ -1,0 +1,107 @@
+"""Several monitors (RECORTE_MONITORS=4 in scripts/testenv.sh: the primary with one monitor right
+of it, one left of it and one above it): a hint shows under the cursor on the monitor the cursor
+is on, and a region on a monitor with negative coordinates is captured pixel for pixel."""
+
+import os
+import subprocess
+import time
+import unittest
+
+import harness
+from recorte_session import RecorteTestCase
+
+# Each monitor's rectangle on the X display (left, top, right, bottom); Wine puts the primary
+# monitor at (0, 0), so for Windows the others lie at x 640, x -640 and y -480.
+MONITORS = {
+    "primary": (640, 480, 1280, 960),
+    "right": (1280, 480, 1920, 960),
+    "left": (0, 480, 640, 960),
+    "above": (640, 0, 1280, 480),
+}
+# The way from one monitor's middle to another's, through the primary (the pointer cannot cross
+# the display's corners, which no monitor shows).
+MIDDLE = {name: ((l + r) // 2, (t + b) // 2) for name, (l, t, r, b) in MONITORS.items()}
+
+
+def heads():
+    """The Xinerama heads of the display as (left, top, right, bottom)."""
+    out = subprocess.run(["xdpyinfo", "-ext", "XINERAMA"], check=True,
+                         stdout=subprocess.PIPE).stdout.decode()
+    found = []
+    for line in out.splitlines():
+        if line.strip().startswith("head #"):
+            size, at = line.split(":")[1].split("@")
+            w, h = (int(v) for v in size.split("x"))
+            x, y = (int(v) for v in at.split(","))
+            found.append((x, y, x + w, y + h))
+    return found
+
+
+def shown_hints():
+    return [w for w in harness.toplevel_windows() if w.mapped and w.name.startswith("_")]
+
+
+class Monitors(RecorteTestCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        if sorted(heads()) != sorted(MONITORS.values()):
+            raise RuntimeError("run with RECORTE_MONITORS=4 (heads: %s)" % heads())
+
+    def move_selector(self, selector, to):
+        """Drags the selector by its background, through the primary's middle, until its middle is
+        at the middle of monitor `to`; returns its window there."""
+        grab = (selector.x + 8, selector.y + 26)
+        x, y = MIDDLE[to]
+        target = (x - 26 + 8, y - 26 + 26)
+        harness.drag([grab, MIDDLE["primary"], target], step=20, pause=0.005)
+        where = lambda: harness.windows_of_size(53, 53)
+        moved = harness.wait_until(lambda: [w for w in where() if (w.x, w.y) == (x - 26, y - 26)], 3)
+        self.assertTrue(moved, "the selector did not reach the %s monitor: %s" % (to, where()))
+        return moved[0]
+
+    def test_a_hint_shows_under_the_cursor_on_each_monitor(self):
+        s = self.start()
+        for name in ("right", "left", "above"):
+            with self.subTest(monitor=name):
+                s = self.move_selector(s, name)
+                harness.move(s.x + 26, s.y - 40)  # off the selector: any hint goes
+                self.assertTrue(harness.wait_until(lambda: not shown_hints(), 3))
+                time.sleep(0.5)
+                # Back on the background with two moves, as a hand makes them.
+                cx, cy = s.x + 8, s.y + 26
+                harness.move(cx - 1, cy)
+                harness.move(cx, cy)
+                hints = harness.wait_until(shown_hints, 3, interval=0.02)
+                self.assertEqual([h.name for h in hints], ["_Busque y Sitúe la Imagen !"])
+                h = hints[0]
+                self.assertEqual((h.x, h.y), (cx, cy + 20), "just below the cursor")
+                left, top, right, bottom = MONITORS[name]
+                self.assertTrue(left <= h.x and h.x + h.width <= right and top <= h.y
+                                and h.y + h.height <= bottom, "inside the %s monitor: %s" % (name, h))
+
+    def test_regions_on_monitors_left_of_and_above_the_primary(self):
+        s = self.start()
+        for name in ("left", "above"):
+            with self.subTest(monitor=name):
+                s = self.move_selector(s, name)
+                ax, ay = s.x + 53, s.y + 53  # the de_ab handle's anchor, on the X display
+                started = len(harness.recorder_lines())
+                os.path.exists(self.snapshot_path()) and os.remove(self.snapshot_path())
+                harness.move(s.x + 47, s.y + 47)
+                harness.press(1)
+                for i in range(1, 5):
+                    harness.move(s.x + 47 + (ax + 100 - s.x - 47) * i // 4, s.y + 47 + (ay + 60 - s.y - 47) * i // 4)
+                    time.sleep(0.02)
+                # The frame outlines the region before the release: (ax - 1, ay - 2), 102 x 62.
+                frame = harness.wait_until(lambda: [(w.x, w.y) for w in harness.windows_of_size(102, 62)], 3)
+                self.assertEqual(frame, [(ax - 1, ay - 2)], harness.toplevel_windows())
+                harness.release(1)
+                self.assert_pattern(self.wait_snapshot(100, 60), ax, ay, 100, 60)
+                self.assertTrue(harness.wait_until(lambda: len(harness.recorder_lines()) > started, 10))
+                harness.move(*MIDDLE[name])
+                time.sleep(0.1)
+
+
+if __name__ == "__main__":
+    unittest.main()
