@@ -75,6 +75,9 @@ struct Result {
 };
 
 Result RecorteRun(int moves) {
+    // The moves alone place the frame: the sampler, which would place it again from the real
+    // cursor while the left button holds the drag, stands still.
+    Form1->Timer1->SetEnabled(false);
     Form1->SetBounds(100, 100, 53, 53);
     Form1->de_abMouseDown(Form1, vcl::TMouseButton::mbLeft, {}, 5, 5);  // anchor (153, 153)
     double handler = 0, messages = 0;
@@ -91,6 +94,7 @@ Result RecorteRun(int moves) {
     // The end of the drag without its capture.
     Form3->Close();
     CornerDragActive = false;
+    Form1->Timer1->SetEnabled(true);
     bench::Pump(50);
     return {handler * 1000 / moves, messages * 1000 / moves};
 }
@@ -127,6 +131,7 @@ double PerCallUs(int count, Fn fn) {
 
 int Breakdown(HWND floor, int moves) {
     // The handler's steps one by one, on the same path: top, height, left, width, then show.
+    Form1->Timer1->SetEnabled(false);
     Form1->SetBounds(100, 100, 53, 53);
     Form1->de_abMouseDown(Form1, vcl::TMouseButton::mbLeft, {}, 5, 5);
     const int ax = Form1->AnchorX, ay = Form1->AnchorY;
@@ -149,6 +154,7 @@ int Breakdown(HWND floor, int moves) {
     }
     Form3->Close();
     CornerDragActive = false;
+    Form1->Timer1->SetEnabled(true);
     const char* names[] = {"SetTop", "SetHeight", "SetLeft", "SetWidth", "Show"};
     for (int k = 0; k < 5; ++k) std::printf("step %s %.1f\n", names[k], steps[k] * 1000 / moves);
 

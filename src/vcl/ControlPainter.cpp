@@ -32,13 +32,7 @@ void ControlPainter::PaintRect(HDC dc, const RECT& r, TColor background, const s
     PixelBuffer buffer(pixels_.data(), w, h, r.left, r.top);
     for (TControl* c : controls)
         if (c->Visible() && !c->HasOwnWindow()) c->Paint(buffer);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = graphics::TopDown32(w, h);
     SetDIBitsToDevice(dc, r.left, r.top, w, h, 0, 0, 0, h, pixels_.data(), &info, DIB_RGB_COLORS);
 }
 

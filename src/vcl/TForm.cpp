@@ -48,8 +48,7 @@ void TForm::CreateHandle() {
     CreateWindowHandle(kFormClass, exStyle, win32_text::Widen(caption_).c_str(), style, left_, top_, width_, height_, owner,
                        Name());
     if (!font_) {
-        font_.Reset(CreateFontA(fontHeight_, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, fontName_.c_str()));
+        font_.Reset(graphics::MakeFont(fontName_, fontHeight_));
     }
     for (TControl* c : controls_)
         if (auto* child = dynamic_cast<TWinControl*>(c)) child->CreateHandle(WindowHandle(), font_.Get());

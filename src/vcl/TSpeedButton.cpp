@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
-#include "vcl/GdiCounter.h"
+#include "vcl/GdiObject.h"
 #include "vcl/Graphics.h"
 #include "vcl/LayoutSchema.h"
+#include "vcl/MemoryDC.h"
 #include "vcl/PixelBuffer.h"
+#include "vcl/SelectedObject.h"
 #include "vcl/TForm.h"
 #include "vcl/Win32Text.h"
 
@@ -51,39 +53,26 @@ void TSpeedButton::PaintCaption(PixelBuffer& b) {
     const int w = Width(), h = Height();
     if (caption_.empty() || w <= 0 || h <= 0 || !Parent()) return;
     const uint32_t face = graphics::ColorToPixel(clBtnFace);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = graphics::TopDown32(w, h);
     void* bits = nullptr;
-    HDC dc = GdiCounter::Track(CreateCompatibleDC(nullptr));
-    HBITMAP bitmap = GdiCounter::Track(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    HFONT font = GdiCounter::Track(CreateFontA(Parent()->FontHeight(), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                               Parent()->FontName().c_str()));
-    if (dc && bitmap && bits && font) {
-        auto* pixels = static_cast<uint32_t*>(bits);
-        std::fill(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h), face);
-        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-        HGDIOBJ oldFont = SelectObject(dc, font);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, graphics::ColorToRGB(Parent()->FontColor()));
+    const MemoryDC dc;
+    const GdiBitmap bitmap(CreateDIBSection(dc.Handle(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const GdiFont font(graphics::MakeFont(Parent()->FontName(), Parent()->FontHeight()));
+    if (!dc.Handle() || !bitmap || !bits || !font) return;
+    auto* pixels = static_cast<uint32_t*>(bits);
+    std::fill(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h), face);
+    {
+        const SelectedObject selectedBitmap(dc.Handle(), bitmap.Get());
+        const SelectedObject selectedFont(dc.Handle(), font.Get());
+        SetBkMode(dc.Handle(), TRANSPARENT);
+        SetTextColor(dc.Handle(), graphics::ColorToRGB(Parent()->FontColor()));
         RECT r{0, 0, w, h};
         if (down_) OffsetRect(&r, 1, 1);  // a pressed button's caption sinks with it
         const auto text = win32_text::Widen(caption_);
-        DrawTextW(dc, text.c_str(), text.size(), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextW(dc.Handle(), text.c_str(), text.size(), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         GdiFlush();
-        SelectObject(dc, oldFont);
-        SelectObject(dc, oldBitmap);
-        b.Draw(Left(), Top(), pixels, w, h, Left(), Top(), Left() + w, Top() + h, true, face);
     }
-    GdiCounter::Delete(font);
-    GdiCounter::Delete(bitmap);
-    GdiCounter::DeleteDC(dc);
+    b.Draw(Left(), Top(), pixels, w, h, Left(), Top(), Left() + w, Top() + h, true, face);
 }
 
 void TSpeedButton::SetDown(bool down) {

@@ -199,9 +199,10 @@ def click(x, y, button=1):
     release(button)
 
 
-def drag(path, button=1, step=4, pause=0.01):
+def drag(path, button=1, step=4, pause=0.01, rest=0.0):
     """Presses at the first point of path, moves through the others in steps of at most step
-    pixels with a short pause after each, and releases at the last point."""
+    pixels with a short pause after each, rests there for rest seconds (as a hand does before
+    it lets go: the program's 10 ms cursor sampler then has the last point), and releases."""
     x, y = path[0]
     move(x, y)
     press(button)
@@ -211,6 +212,7 @@ def drag(path, button=1, step=4, pause=0.01):
             move(x + (tx - x) * i // count, y + (ty - y) * i // count)
             time.sleep(pause)
         x, y = tx, ty
+    time.sleep(rest)
     release(button)
 
 

@@ -44,7 +44,7 @@ class Clipboard(RecorteTestCase):
         clear_clipboard()
         s = self.start()
         ax, ay = s.x + 53, s.y + 53
-        harness.drag([(s.x + 47, s.y + 47), (ax + 90, ay + 60)], step=30)
+        harness.drag([(s.x + 47, s.y + 47), (ax + 90, ay + 60)], step=30, rest=0.2)
         picture = self.assert_clipboard_is_the_file(90, 60)
         self.assert_pattern(picture, ax, ay, 90, 60)
         kept = pixels(picture)

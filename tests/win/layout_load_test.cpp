@@ -99,6 +99,11 @@ public:
         Called(s);
         resize = false;
     }
+    uint16_t key = 0;
+    void Key(vcl::TObject* s, uint16_t& k, vcl::TShiftState) {
+        Called(s);
+        key = k;
+    }
 
 protected:
     vcl::TEventHandler ResolveHandler(const std::string& name) override { return kHandlers.Bind(this, name); }
@@ -110,7 +115,7 @@ private:
     }
     static inline const vcl::HandlerTable<TTableForm> kHandlers = {
         {"Notified", &TTableForm::Notified}, {"Mouse", &TTableForm::Mouse}, {"Moved", &TTableForm::Moved},
-        {"Query", &TTableForm::Query},       {"Resize", &TTableForm::Resize},
+        {"Query", &TTableForm::Query},       {"Resize", &TTableForm::Resize},     {"Key", &TTableForm::Key},
     };
 };
 
@@ -217,6 +222,13 @@ std::vector<Row> Rows() {
              f.SetBounds(0, 0, 90, 90);  // refused by the handler
              EXPECT_EQ(f.calls, 1);
              EXPECT_EQ(f.Width(), 40);
+         }},
+        {"TForm", "OnKeyDown", OnForm("  OnKeyDown = Key\n"),
+         [](TTableForm& f) {
+             SendMessageW(f.Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+             EXPECT_EQ(f.calls, 1);
+             EXPECT_EQ(f.key, VK_ESCAPE);
+             EXPECT_EQ(f.sender, &f);
          }},
 
         {"TImage", "Picture", OnControl("TImage", "    Picture = 'LOGO'\n"),

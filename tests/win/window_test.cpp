@@ -152,6 +152,9 @@ TEST(Window, EachFrameMoveReachesTheWindowAsItsFinalGeometry) {
         {100, 30, 98, 29, 55, 125},
         {155, 155, 152, 151, 4, 4},
     };
+    // Only the moves place the frame here: the sampler, which places it again from a new cursor
+    // sample while the left button holds a drag, is stopped.
+    Form1->Timer1->SetEnabled(false);
     Form1->SetBounds(100, 100, 53, 53);
     Form1->de_abMouseDown(Form1, vcl::TMouseButton::mbLeft, {}, 50, 50);  // anchor (153, 153)
     MoveTo(200, 200);
@@ -184,6 +187,7 @@ TEST(Window, EachFrameMoveReachesTheWindowAsItsFinalGeometry) {
     UnhookWindowsHookEx(hook);
     Form3->OnCanResize = frameHandler;
     Release(153, 153);
+    Form1->Timer1->SetEnabled(true);
 }
 
 namespace {
