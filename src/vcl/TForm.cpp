@@ -91,8 +91,9 @@ void TForm::ApplyDeferred() {
         RecreateHandle();
     }
     HWND h = WindowHandle();
-    // In the order a single write would take: the shape for the new size, then the move.
-    if (shape) shape.HandToWindow(h, true);
+    // In the order a single write would take: the shape for the new size, then the move. When
+    // the whole window is painted right after, the shape need not redraw it first.
+    if (shape) shape.HandToWindow(h, !repaintPending_);
     if (boundsPending_) {
         boundsPending_ = false;
         SetWindowPos(h, nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
