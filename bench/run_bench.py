@@ -333,7 +333,8 @@ def capture_peak_mb(who, folder):
 
 def measure_click_to_file(screen, work, size):
     """A real click on the screen icon until BMP_tmp.bmp is closed, beside xwd -root and scrot
-    writing a BMP, alternately."""
+    writing a BMP and beside a click on trivial_capture.exe until its BMP_tmp.bmp is closed,
+    alternately."""
     run_dir = os.path.join(work, "click")
     os.makedirs(run_dir)
     width, height = size
@@ -348,6 +349,14 @@ def measure_click_to_file(screen, work, size):
         screen.pump()
         selector = next(iter(screen.mapped(SELECTOR)))
         _, sx, sy, _, _ = screen.windows[selector]
+        # The trivial program's tile, at (40, 40), clear of the selector.
+        trivial_dir = os.path.join(work, "click-trivial")
+        os.makedirs(trivial_dir)
+        trivial_watch = CloseWatch(trivial_dir)
+        trivial = start(exe("bench/trivial_capture.exe"), trivial_dir)
+        if screen.wait(lambda: screen.mapped(SELECTOR) - {selector}, 30) is None:
+            raise SystemExit("bench: the trivial capture program's window did not appear")
+        time.sleep(0.5)
         recorder_log = os.environ.get("RECORDER_LOG", "")
 
         def recorder_count():
@@ -382,6 +391,24 @@ def measure_click_to_file(screen, work, size):
             time.sleep(0.4)
             return (t1 - t0) * 1000 - SETTLE_MS
 
+        def trivial_click():
+            snapshot = os.path.join(trivial_dir, "BMP_tmp.bmp")
+            if os.path.exists(snapshot):
+                os.remove(snapshot)
+            screen.move(66, 66)
+            time.sleep(0.05)
+            screen.button(True)
+            time.sleep(0.05)
+            trivial_watch.drain()
+            t0 = time.monotonic()
+            screen.button(False)
+            t1 = trivial_watch.wait("BMP_tmp.bmp", 20)
+            if t1 is None or os.path.getsize(snapshot) != expected:
+                raise SystemExit("bench: no complete BMP_tmp.bmp after the trivial program's click")
+            screen.move(5, 5)
+            time.sleep(0.4)
+            return (t1 - t0) * 1000 - SETTLE_MS
+
         def whole_process(args):
             t0 = time.monotonic()
             subprocess.run(args, check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -395,19 +422,22 @@ def measure_click_to_file(screen, work, size):
             "xwd": lambda: whole_process(["xwd", "-root", "-silent", "-out",
                                           os.path.join(run_dir, "root.xwd")]),
             "scrot": lambda: whole_process(["scrot", "-o", "-z", os.path.join(run_dir, "root.bmp")]),
+            "trivial": trivial_click,
         }
         order = list(peers)
         for name in order:  # warm-up
             peers[name]()
         results = {name: [] for name in order}
         for i in range(RUNS):
-            for name in order[i % 3:] + order[:i % 3]:
+            for name in order[i % len(order):] + order[:i % len(order)]:
                 results[name].append(peers[name]())
         with open(os.path.join(run_dir, "root.bmp"), "rb") as f:
             header = f.read(30)
         scrot_format = "%dx%d, %d bits" % struct.unpack_from("<iixxH", header, 18)
     finally:
         stop(program)
+        if "trivial" in locals():
+            stop(trivial)
     return {"ms": {k: summary(v) for k, v in results.items()}, "scrot_bmp": scrot_format}
 
 
@@ -575,7 +605,7 @@ def measure(out_path):
             results["snapshot"] = measure_snapshot(work, size)
         if size == (1920, 1080):
             if "click" in wanted:
-                log("click to file, against xwd and scrot")
+                log("click to file, against xwd, scrot and the trivial capture program")
                 results["click"] = measure_click_to_file(screen, work, size)
             if "startup" in wanted:
                 log("start-up")
@@ -686,6 +716,10 @@ def report(paths):
                 # in the same run: what is left is the command's own cost.
                 ratio_row("Click to file %s, less the 5 ms pause (floor: one BitBlt + write in-process)" % r["screen"],
                           ms["recorte"]["median"], snap["time_ms"]["floor"]["median"], 1.15, " ms")
+            if "trivial" in ms:
+                # The same click through Wine to a program that only hides, copies and writes.
+                ratio_row("Click to file %s, less the 5 ms pause (trivial program: hide, BitBlt, write)" % r["screen"],
+                          ms["recorte"]["median"], ms["trivial"]["median"], 1.15, " ms")
         st = r.get("startup")
         if st:
             ratio_row("Start-up to the selector on screen (trivial one-window program)",

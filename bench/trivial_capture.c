@@ -1,0 +1,83 @@
+/* The least a click-to-file program can be: a 53 x 53 top-most popup at (40, 40) whose left-button release does what the whole-screen command must, and nothing more:
+   hide the window, pause 5 ms, copy the primary screen in one BitBlt into a DIB section of the
+   screen's depth, write BMP_tmp.bmp (the 54-byte header, then the rows straight from the DIB),
+   show the window again. The click-to-file figure is compared with it, so that the input's way
+   through Wine and the hiding count on both sides. */
+#include <windows.h>
+
+static void capture(void)
+{
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetWindowDC(NULL);
+    const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    const DWORD stride = ((DWORD)w * (DWORD)bits + 31) / 32 * 4;
+    BITMAPINFO info = {0};
+    BITMAPFILEHEADER file = {0};
+    void *pixels = NULL;
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap;
+    HANDLE out;
+    DWORD written;
+
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = (WORD)bits;
+    info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader.biSizeImage = stride * (DWORD)h;
+    bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &pixels, NULL, 0);
+    SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    file.bfType = 0x4D42; /* "BM" */
+    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfSize = file.bfOffBits + info.bmiHeader.biSizeImage;
+    out = CreateFileA("BMP_tmp.bmp", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    WriteFile(out, &file, sizeof file, &written, NULL);
+    WriteFile(out, &info.bmiHeader, sizeof info.bmiHeader, &written, NULL);
+    WriteFile(out, pixels, info.bmiHeader.biSizeImage, &written, NULL);
+    CloseHandle(out);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    ReleaseDC(NULL, screen);
+}
+
+static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    if (msg == WM_LBUTTONUP) {
+        ShowWindow(hwnd, SW_HIDE);
+        Sleep(5);
+        capture();
+        ShowWindow(hwnd, SW_SHOW);
+        return 0;
+    }
+    if (msg == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR args, int show)
+{
+    WNDCLASSW wc = {0};
+    HWND hwnd;
+    MSG msg;
+    (void)previous; (void)args; (void)show;
+    SetProcessDPIAware();
+    wc.lpfnWndProc = window_proc;
+    wc.hInstance = instance;
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = L"TrivialCapture";
+    RegisterClassW(&wc);
+    hwnd = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"trivial", WS_POPUP, 40, 40, 53, 53, NULL, NULL,
+                           instance, NULL);
+    ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);
+    while (GetMessageW(&msg, NULL, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
