@@ -20,6 +20,10 @@ declare -A readers=(
 )
 
 pids=()
+# The dictionary's words of the layout format, printed from the layout descriptions.
+"$cxx" -m32 -std=c++20 -O1 -Wall -Wextra -I "$repo/src" -o "$out/layout_words" "$repo/fuzz/layout_words.cpp" \
+  "$repo/src/vcl/LayoutSchema.cpp" "$repo/src/vcl/LayoutReader.cpp" &
+pids+=($!)
 for name in "${!readers[@]}"; do
   sources=("$repo/fuzz/fuzz_$name.cpp")
   for s in ${readers[$name]}; do sources+=("$repo/$s"); done

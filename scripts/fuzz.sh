@@ -25,17 +25,12 @@ done
 
 fuzz/build.sh
 
-# Words of the layout format, so that mutations reach the schema's classes and properties.
+# Words of the layout format, so that mutations reach the descriptions' classes, properties and
+# values: those come from the descriptions themselves (fuzz/layout_words.cpp), the syntax here.
 dict=$out/layout.dict
 {
-  for w in object end True False TForm1 TImage TSpeedButton TEdit TBevel TTimer \
-           Left Top Width Height ClientWidth ClientHeight Caption BorderStyle Color Font.Name \
-           Font.Height Font.Color FormStyle Position Visible HorzScrollBar.Visible \
-           VertScrollBar.Visible PixelsPerInch OnActivate OnCloseQuery OnCanResize Cursor Hint \
-           ShowHint Align Picture Transparent Flat Text TabOrder ReadOnly Shape Style Interval \
-           Enabled OnTimer OnClick OnMouseDown OnMouseMove OnMouseUp alClient bsNone bsBox \
-           bsFrame bsLowered bsRaised fsStayOnTop poDesktopCenter clBtnFace clInfoBk crHandPoint \
-           crSizeAll " = " ": " "''" "#250" "//" "-2147483648" "2147483647"; do
+  "$out/layout_words"
+  for w in object end True False TForm1 " = " ": " "''" "#250" "//" "-2147483648" "2147483647"; do
     printf '"%s"\n' "$w"
   done
   printf '"\\x0a"\n"\\x0d\\x0a"\n'
