@@ -36,8 +36,11 @@ void MouseRouter::Move(WPARAM wParam, LPARAM lParam) {
     const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
     TrackLeave();
     TControl* over = form_.ControlAt(x, y);
-    Application->HintMouseMove(over);
     TControl* target = captured_ ? captured_ : over;
+    // While a press holds the mouse, the hint stays with the control that has it: a window that
+    // follows the mouse (the selector dragged by its background) reports moves over whatever
+    // lies under the cursor before the window has caught up.
+    Application->HintMouseMove(target);
     if (target) target->MouseMove(ShiftOf(wParam), x - target->Left(), y - target->Top());
 }
 

@@ -247,6 +247,30 @@ TEST(Window, TheWholeScreenCommandBuildsNoSelectorWindowBeforeTheCopy) {
     EXPECT_TRUE(ShapeContains(h, 1, 1));
 }
 
+TEST(Window, ADragOfTheBackgroundKeepsItsHintWhereverTheLaggingWindowPutsTheMouse) {
+    // A background drag: while the window trails the cursor, a move can be reported over the
+    // close button although the cursor is still on the background. No hint of the button may
+    // come of it: the hint goes with the control that has the mouse.
+    Form1->SetBounds(200, 200, 53, 53);
+    Form1->FormActivate(Form1);
+    SetCursorPos(208, 226);
+    Pump(50);
+    HWND h = Form1->Handle();
+    SendMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(8, 26));
+    SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 26));
+    SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(27, 27));  // over Cerrar, the window not yet there
+    SetCursorPos(Form1->Left() + 8, Form1->Top() + 26);  // the window caught up: the grabbed point
+    Pump(900);
+    EXPECT_EQ(vcl::Application->ShownHint(), "");
+    SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(27, 27));
+    // Once the mouse is free, a move over another control shows that control's hint as before.
+    SendMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+    EXPECT_TRUE(PumpUntil([] { return vcl::Application->ShownHint() == "_Copiar Toda la Pantalla !"; }, 2000))
+        << "shown: '" << vcl::Application->ShownHint() << "'";
+    Form1->SetBounds(100, 100, 53, 53);
+    Pump(50);
+}
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     StartProgram();
