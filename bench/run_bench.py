@@ -366,48 +366,41 @@ def measure_click_to_file(screen, work, size):
             except OSError:
                 return 0
 
-        def recorte():
-            snapshot = os.path.join(run_dir, "BMP_tmp.bmp")
+        def click_to_file(x, y, folder, folder_watch, who):
+            """A click at (x, y) until BMP_tmp.bmp in folder is closed after writing, in ms less
+            the pause; the cursor then rests off both tiles."""
+            snapshot = os.path.join(folder, "BMP_tmp.bmp")
             if os.path.exists(snapshot):
                 os.remove(snapshot)
-            started = recorder_count()
-            screen.move(sx + 20, sy + 20)  # on the icon, off the close button
+            screen.move(x, y)
             time.sleep(0.05)
             screen.button(True)
             time.sleep(0.05)
-            watch.drain()
+            folder_watch.drain()
             t0 = time.monotonic()
             screen.button(False)
-            t1 = watch.wait("BMP_tmp.bmp", 20)
+            t1 = folder_watch.wait("BMP_tmp.bmp", 20)
             if t1 is None or os.path.getsize(snapshot) != expected:
-                raise SystemExit("bench: no complete BMP_tmp.bmp after the click")
-            # Back to rest before anything else is timed: the selector shown again, Paint's
-            # stand-in started and gone, the cursor off the selector.
+                raise SystemExit("bench: no complete BMP_tmp.bmp after the click on %s" % who)
             screen.move(5, 5)
+            return (t1 - t0) * 1000 - SETTLE_MS
+
+        def recorte():
+            started = recorder_count()
+            ms = click_to_file(sx + 20, sy + 20, run_dir, watch, "the screen icon")  # off the close button
+            # Back to rest before anything else is timed: the selector shown again, Paint's
+            # stand-in started and gone.
             deadline = time.monotonic() + 10
             while recorder_count() <= started and time.monotonic() < deadline:
                 time.sleep(0.02)
             screen.wait(lambda: selector in screen.mapped(SELECTOR) or screen.mapped(SELECTOR), 10)
             time.sleep(0.4)
-            return (t1 - t0) * 1000 - SETTLE_MS
+            return ms
 
         def trivial_click():
-            snapshot = os.path.join(trivial_dir, "BMP_tmp.bmp")
-            if os.path.exists(snapshot):
-                os.remove(snapshot)
-            screen.move(66, 66)
-            time.sleep(0.05)
-            screen.button(True)
-            time.sleep(0.05)
-            trivial_watch.drain()
-            t0 = time.monotonic()
-            screen.button(False)
-            t1 = trivial_watch.wait("BMP_tmp.bmp", 20)
-            if t1 is None or os.path.getsize(snapshot) != expected:
-                raise SystemExit("bench: no complete BMP_tmp.bmp after the trivial program's click")
-            screen.move(5, 5)
+            ms = click_to_file(66, 66, trivial_dir, trivial_watch, "the trivial program")
             time.sleep(0.4)
-            return (t1 - t0) * 1000 - SETTLE_MS
+            return ms
 
         def whole_process(args):
             t0 = time.monotonic()
