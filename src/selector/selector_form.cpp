@@ -92,7 +92,10 @@ TEventHandler TForm1::ResolveHandler(const std::string& name) { return kHandlers
 void TForm1::FormActivate(TObject*) {
     SetHeight(kTile);
     SetWidth(kTile);
-    CornerDragActive = false;
+    // Every activation ends a corner drag, except the drag whose own press brought it: under a
+    // window manager the activation a press asks for can arrive after the press, while the left
+    // button still holds the drag.
+    if (!(cornerDragHeld_ && GetCapture() == Handle())) CornerDragActive = false;
     Application->SetHintHidePause(900);
     GdiRegion shape(CreateRectRgn(0, 0, Width(), Height()));
     for (const RECT& n : kNotches) {

@@ -24,6 +24,10 @@ class RecorteTestCase(unittest.TestCase):
         self.program = None
 
     def tearDown(self):
+        # A test that failed mid-drag leaves its button down, and the next test's press would
+        # then never reach the program.
+        for button in (1, 2, 3):
+            harness.release(button)
         if self.program:
             self.program.kill()
         shutil.rmtree(self.cwd, ignore_errors=True)

@@ -198,6 +198,43 @@ TEST(Region, EscapeAbandonsTheDragAndItsRelease) {
     EXPECT_TRUE(WaitRecorderLines(started, 5000));
 }
 
+TEST(Region, TheActivationAPressBringsLateDoesNotEndItsDrag) {
+    // Under a window manager the activation the press asks for may come after the press. While
+    // the left button holds the drag it started, that activation leaves the drag alone; once
+    // the button is up, or for a button that captures nothing, an activation ends a drag.
+    EnterScratchFolder("late-activation");
+    Form1->SetBounds(100, 100, 53, 53);
+    Pump(30);
+    HWND h = Form1->Handle();
+    struct Row {
+        UINT down, up;
+        WPARAM held;
+        bool survives;
+    } rows[] = {
+        {WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, true},
+        {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.down == WM_LBUTTONDOWN ? "left" : "right");
+        SendMessageW(h, r.down, r.held, MAKELPARAM(47, 47));  // on de_ab
+        ASSERT_TRUE(CornerDragActive);
+        SendMessageW(h, WM_ACTIVATE, WA_ACTIVE, 0);
+        EXPECT_EQ(CornerDragActive, r.survives);
+        if (r.survives) {
+            MoveTo(300, 250);
+            EXPECT_TRUE(IsWindowVisible(Form3->Handle())) << "the drag goes on";
+        }
+        Form1->CursorPos = vcl::TPoint{153, 153};  // released on the anchor: nothing is captured
+        SendMessageW(h, r.up, 0, MAKELPARAM(47, 47));
+        EXPECT_FALSE(CornerDragActive);
+    }
+    // A later activation, with the button up, ends a drag as before.
+    SendMessageW(h, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(47, 47));
+    Form1->FormActivate(Form1);
+    EXPECT_FALSE(CornerDragActive);
+    EXPECT_FALSE(FileExists("BMP_tmp.bmp"));
+}
+
 TEST(Region, FrameIsATwoPixelRingAtAnySize) {
     struct Row {
         int width, height;
