@@ -56,10 +56,13 @@ LRESULT CALLBACK PlaceBox(int code, WPARAM wParam, LPARAM lParam) {
         lstrcmpW(cls, L"#32770") == 0) {
         UnhookWindowsHookEx(hook);
         placingHook = nullptr;
+        // On the monitor that shows the main form, inside its work area.
         RECT r;
-        RECT area;
-        if (GetWindowRect(message->hwnd, &r) && SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
-            const POINT p = PlaceBeside(area, keepClear, r.right - r.left, r.bottom - r.top);
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (GetWindowRect(message->hwnd, &r) &&
+            GetMonitorInfoW(MonitorFromRect(&keepClear, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+            const POINT p = PlaceBeside(monitor.rcWork, keepClear, r.right - r.left, r.bottom - r.top);
             SetWindowPos(message->hwnd, nullptr, p.x, p.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
         return 0;

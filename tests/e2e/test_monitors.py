@@ -1,6 +1,9 @@
 """Several monitors (RECORTE_MONITORS=4 in scripts/testenv.sh: the primary with one monitor right
 of it, one left of it and one above it): a hint shows under the cursor on the monitor the cursor
-is on, and a region on a monitor with negative coordinates is captured pixel for pixel."""
+is on, a region on a monitor with negative coordinates is captured pixel for pixel, and a
+message box shows on the monitor of the selector, clear of it."""
+
+import shutil
 
 import os
 import subprocess
@@ -101,6 +104,29 @@ class Monitors(RecorteTestCase):
                 self.assertTrue(harness.wait_until(lambda: len(harness.recorder_lines()) > started, 10))
                 harness.move(*MIDDLE[name])
                 time.sleep(0.1)
+
+    def test_a_message_box_shows_on_the_selectors_monitor(self):
+        # Neither Paint's stand-in nor the shell's opening: the whole-screen command's picture is
+        # written, then a box says nothing could open it.
+        hidden = [harness.system32_path(name) for name in ("mspaint.exe", "recorder.exe")]
+        for path in hidden:
+            shutil.move(path, path + ".aside")
+        try:
+            s = self.move_selector(self.start(), "left")
+            harness.click(s.x + 20, s.y + 20)
+            self.wait_snapshot(640, 480)
+            boxes = harness.wait_until(lambda: [w for w in harness.toplevel_windows()
+                                                if w.mapped and w.width > 100 and w.height > 40], 10)
+            self.assertEqual(len(boxes), 1, "one message box: %s" % boxes)
+            box = boxes[0]
+            left, top, right, bottom = MONITORS["left"]
+            self.assertTrue(left <= box.x and box.x + box.width <= right and top <= box.y
+                            and box.y + box.height <= bottom, "on the selector's monitor: %s" % (box,))
+            self.assertFalse(box.x < s.x + 53 and s.x < box.x + box.width and box.y < s.y + 53
+                             and s.y < box.y + box.height, "the box %s covers the selector %s" % (box, s))
+        finally:
+            for path in hidden:
+                shutil.move(path + ".aside", path)
 
 
 if __name__ == "__main__":
