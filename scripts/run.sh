@@ -30,9 +30,9 @@ say() { printf 'make run: %s\n' "$*" >&2; }
 
 # Prints, for a working folder Windows cannot name, what in FOLDER it cannot take; prints
 # nothing for one it can. A name holds no " \ * ? | < > and no control character (a line break,
-# a tab) and ends in neither a dot nor a space; Wine turns ":" into a character of its own.
+# a tab) and ends in neither a dot nor a space (Wine takes ":" as it is).
 unnameable() {
-  local folder=$1 found= c part
+  local folder=$1 found= c part parts
   for c in '"' '\' '*' '?' '|' '<' '>'; do
     [[ $folder != *"$c"* ]] || found+=" $c"
   done
