@@ -5,6 +5,14 @@
 # with --test, the default ones and those only the tests need.
 set -euo pipefail
 
+# Only absolute PATH entries: nothing is ever started from the working folder.
+clean=
+IFS=: read -r -a entries <<<"${PATH:-/usr/bin:/bin}"
+for dir in "${entries[@]}"; do
+  case "$dir" in /*) clean=${clean:+$clean:}$dir ;; esac
+done
+export PATH=${clean:-/usr/bin:/bin}
+
 default_packages=(
   make cmake python3
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686  # the Windows build
