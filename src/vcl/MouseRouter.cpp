@@ -58,9 +58,10 @@ void MouseRouter::Button(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!target) return;
         if (button == TMouseButton::mbLeft) {
             // Only the left button captures the mouse: moves and the release then come to this
-            // control wherever the cursor goes.
+            // control wherever the cursor goes, and no hint shows until the release.
             captured_ = target;
             pressed_ = target;
+            Application->HoldHints(target);
             SetCapture(window);
         }
         target->MouseDown(button, shift, x - target->Left(), y - target->Top());
@@ -71,6 +72,7 @@ void MouseRouter::Button(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (button == TMouseButton::mbLeft) {
         if (captured_) target = captured_;
         click = pressed_ && pressed_ == target && target->ContainsPoint(x, y);
+        if (captured_) Application->ReleaseHints();
         captured_ = nullptr;
         pressed_ = nullptr;
         if (GetCapture() == window) ReleaseCapture();
@@ -87,6 +89,7 @@ void MouseRouter::Leave() {
 
 void MouseRouter::CaptureChanged(HWND newCapture) {
     if (newCapture != form_.WindowHandle()) {
+        if (captured_) Application->ReleaseHints();
         captured_ = nullptr;
         pressed_ = nullptr;
     }
@@ -114,6 +117,7 @@ bool MouseRouter::SetControlCursor() {
 }
 
 void MouseRouter::Reset() {
+    if (captured_) Application->ReleaseHints();
     captured_ = nullptr;
     pressed_ = nullptr;
     trackingLeave_ = false;
