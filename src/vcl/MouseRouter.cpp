@@ -67,12 +67,18 @@ void MouseRouter::Button(UINT msg, WPARAM wParam, LPARAM lParam) {
         target->MouseDown(button, shift, x - target->Left(), y - target->Top());
         return;
     }
-    TControl* target = form_.ControlAt(x, y);
+    TControl* const over = form_.ControlAt(x, y);
+    TControl* target = over;
     bool click = false;
     if (button == TMouseButton::mbLeft) {
         if (captured_) target = captured_;
         click = pressed_ && pressed_ == target && target->ContainsPoint(x, y);
-        if (captured_) Application->ReleaseHints();
+        if (captured_) {
+            Application->ReleaseHints();
+            // Released off the window: the mouse has left the pressed control, so coming back
+            // to it shows its hint again.
+            if (!over) Application->HintMouseMove(nullptr);
+        }
         captured_ = nullptr;
         pressed_ = nullptr;
         if (GetCapture() == window) ReleaseCapture();
