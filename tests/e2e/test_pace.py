@@ -60,11 +60,11 @@ class PersonsPace(RecorteTestCase):
         hints += shown_hints()
         harness.release(1)
         self.assertEqual(sorted(set(h.name for h in hints)), [], "no hint while a corner drag is held")
-        if frame_seen:
-            self.assertTrue(frames, "the frame came up")
         left, top, width, height = min(ax, x), min(ay, y), abs(x - ax), abs(y - ay)
         bitmap = self.wait_snapshot(width, height)
         self.assert_pattern(bitmap, left, top, width, height)
+        if frame_seen:
+            self.assertTrue(frames, "the drag captured, but its frame was not seen at %dx%d" % size)
 
     def test_region_after_start(self):
         s = self.start()
