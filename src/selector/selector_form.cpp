@@ -9,6 +9,7 @@
 #include "frame/Cuadro.h"
 #include "selector/ClickSound.h"
 #include "selector/EditorLauncher.h"
+#include "vcl/OpaquePixels.h"
 
 using namespace vcl;
 
@@ -124,6 +125,14 @@ void TForm1::ShowAgainOnTop() {
     FormActivate(this);
 }
 
+// The program's other windows that could be on the screen go before a copy of it: the hint, the
+// frame, the logo.
+void TForm1::HideOwnWindows() {
+    Application->CancelHint();
+    if (Form3 && Form3->Visible()) Form3->Hide();
+    if (Form4 && Form4->Visible()) Form4->Hide();
+}
+
 void TForm1::PantallaClick(TObject*) {
     SetFormStyle(TFormStyle::fsNormal);
     Hide();
@@ -133,6 +142,7 @@ void TForm1::PantallaClick(TObject*) {
     CaptureWidth = GetSystemMetrics(SM_CXSCREEN);
     CaptureFileName = kSnapshotFile;
     CaptureToClipboard = true;
+    HideOwnWindows();
     Sleep(kSettleMs);
     try {
         BMP_Copy(this);
@@ -166,6 +176,12 @@ void TForm1::BMP_Copy(TObject*) {
         copied = BitBlt(bitmap.Canvas()->Handle(), int(l - CaptureLeft), int(t - CaptureTop), int(r - l), int(b - t),
                         screen.Handle(), int(l), int(t), SRCCOPY) != 0;
     if (!copied) throw ECaptureError(kCopyFailed);
+    // A 32-bit screen leaves the fourth byte of each pixel to whatever drew it; every picture
+    // says opaque there, so that no program that opens it shows part of it see-through.
+    if (bitmap.BitsPerPixel() == 32) {
+        GdiFlush();
+        MakeOpaque(static_cast<uint32_t*>(bitmap.Bits()), size_t(CaptureWidth) * size_t(CaptureHeight));
+    }
     bitmap.SaveToFile(CaptureFileName);
     if (CaptureToClipboard) clipboardMissed_ = !bitmap.SaveToClipboard(Application->Handle());
 }
@@ -204,9 +220,15 @@ CursorReadout ReadoutFor(TPoint cursor, int left, int top, int width, int height
     return {"Area Exterior: " + where, clRed};
 }
 
-void TForm1::Timer1Timer(TObject*) {
+bool TForm1::SampleCursor() {
     POINT p;
-    if (!ReadCursor(&p)) {
+    if (!ReadCursor(&p)) return false;
+    CursorPos = TPoint{p.x, p.y};
+    return true;
+}
+
+void TForm1::Timer1Timer(TObject*) {
+    if (!SampleCursor()) {
         // CursorPos keeps the last good sample; one box at a time, however many ticks fail
         // while it is up.
         if (!cursorFailureShown_) {
@@ -216,7 +238,6 @@ void TForm1::Timer1Timer(TObject*) {
         }
         return;
     }
-    CursorPos = TPoint{p.x, p.y};
     const CursorReadout readout = ReadoutFor(CursorPos, Left(), Top(), Width(), Height(), ClientWidth(), ClientHeight());
     Edit1->SetFontColor(readout.color);
     Edit1->SetText(readout.text);
@@ -233,6 +254,7 @@ void TForm1::PressCorner(TMouseButton button, int anchorX, int anchorY) {
     // runs FormActivate, which ends any drag, so it comes before this one starts.
     TakeKeyboard();
     ClickSound::Play();
+    SampleCursor();  // what the frame's first placement compares with is where the mouse is now
     AnchorX = anchorX;
     AnchorY = anchorY;
     CornerDragActive = true;
@@ -258,6 +280,9 @@ void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
 
 void TForm1::de_abMouseMove(TObject*, TShiftState, int, int) {
     if (!CornerDragActive) return;
+    // The move comes before the tick that would sample where it went: the frame is placed from
+    // a sample taken now, never from one older than the move (a failed read keeps the last).
+    SampleCursor();
     PlaceFrame();
 }
 
@@ -304,6 +329,7 @@ void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     // Released on the anchor's row or column: there is nothing to capture, and no editor opens
     // on whatever an earlier capture left.
     if (CaptureWidth == 0 || CaptureHeight == 0) return;
+    HideOwnWindows();
     Sleep(kSettleMs);
     BMP_Copy(this);
     OpenAndTellAboutClipboard();
@@ -322,6 +348,7 @@ void TForm1::CerrarClick(TObject*) {
     CaptureFileName = kSnapshotFile;
     CaptureToClipboard = false;  // the clipboard keeps the user's last capture
     try {
+        HideOwnWindows();
         Sleep(kSettleMs);
         BMP_Copy(this);
         Form4->Show();

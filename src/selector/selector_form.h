@@ -84,7 +84,8 @@ public:
     void de_arMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
     void iz_abMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
     void de_abMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
-    // Runs for every move over (or captured by) a corner handle: places the frame window.
+    // Runs for every move over (or captured by) a corner handle: places the frame window from a
+    // cursor sample taken then.
     void de_abMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
     // Runs for every release over (or captured by) a corner handle: captures the region.
     void iz_arMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
@@ -104,6 +105,10 @@ protected:
     vcl::TEventHandler ResolveHandler(const std::string& name) override;
 
 private:
+    // Reads the cursor into CursorPos through ReadCursor; false, keeping the last sample, when
+    // the read fails.
+    bool SampleCursor();
+    void HideOwnWindows();
     void PressCorner(vcl::TMouseButton button, int anchorX, int anchorY);
     void PlaceFrame();
     void ShowAgainOnTop();

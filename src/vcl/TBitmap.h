@@ -29,7 +29,10 @@ public:
     void SetWidth(int width);
     void SetHeight(int height);
     int BitsPerPixel() const { return bitsPerPixel_; }
+    // The pixel memory, rows bottom-up; after GDI has drawn into it, GdiFlush before reading or
+    // writing it directly.
     const void* Bits() const { return bits_; }
+    void* Bits() { return bits_; }
     TCanvas* Canvas() { return canvas_.get(); }
 
     // Creates or truncates the file and writes the BMP; EFCreateError when it cannot be created

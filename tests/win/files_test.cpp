@@ -66,9 +66,9 @@ SIZE WholeScreen() {
 SIZE Region() {
     vcl::TApplication::Guard([] {
         Form1->de_abMouseDown(Form1, vcl::TMouseButton::mbLeft, {}, 5, 5);
-        Form1->CursorPos = vcl::TPoint{Form1->AnchorX + 40, Form1->AnchorY + 30};
-        Form1->de_abMouseMove(Form1, {}, 0, 0);
-        Form1->iz_arMouseUp(Form1, vcl::TMouseButton::mbLeft, {}, 0, 0);
+        const int x = Form1->AnchorX + 40, y = Form1->AnchorY + 30;
+        MoveTo(x, y);  // the move handler samples the mouse there
+        Release(x, y);
     });
     return SIZE{40, 30};
 }
