@@ -39,8 +39,8 @@ class PersonsPace(RecorteTestCase):
         self.assertTrue(found, "the selector is on screen")
         return found[0]
 
-    def corner_drag(self, press_at, points, anchor, frame_seen=False):
-        """Rests at press_at, presses, moves through points a step apart, rests and releases;
+    def corner_drag(self, press_at, points, anchor, frame_seen=False, step=STEP):
+        """Rests at press_at, presses, moves through points `step` apart, rests and releases;
         checks that no hint showed while the button was held (and, with frame_seen, that the
         frame came up), then that the picture is the desktop's rectangle."""
         if os.path.exists(self.snapshot_path()):
@@ -50,7 +50,7 @@ class PersonsPace(RecorteTestCase):
         harness.press(1)
         hints, frames = [], []
         for point in points:
-            time.sleep(STEP)
+            time.sleep(step)
             harness.move(*point)
             hints += shown_hints()
         time.sleep(REST)
@@ -122,8 +122,10 @@ class PersonsPace(RecorteTestCase):
                     press_at = ((l + r) // 2, (t + b) // 2) if l < r and t < b else \
                         (s.x + (left + right) // 2, s.y + (top + bottom) // 2)
                     ax, ay = anchor_of(s, handle)
+                    # The press comes at a hand's pace, with the hint up; the drag after it only
+                    # has to start, so it goes quicker.
                     self.corner_drag(press_at, [(ax + 30 * dx, ay + 20 * dy), (ax + 60 * dx, ay + 40 * dy)],
-                                     (ax, ay), frame_seen=True)
+                                     (ax, ay), frame_seen=True, step=0.05)
 
 
 if __name__ == "__main__":
