@@ -47,9 +47,14 @@ void TForm::CreateHandle() {
     const DWORD style = WS_POPUP | WS_CLIPCHILDREN | (ActivateOnShow ? 0 : WS_SYSMENU);
     CreateWindowHandle(kFormClass, exStyle, win32_text::Widen(caption_).c_str(), style, left_, top_, width_, height_, owner,
                        Name());
-    if (!font_) {
-        font_.Reset(graphics::MakeFont(fontName_, fontHeight_));
-    }
+    // A window made to be shown gets its controls' windows once it is on screen (Show).
+    if (!showing_) CreateChildWindows();
+}
+
+void TForm::CreateChildWindows() {
+    if (childWindowsMade_ || !WindowHandle()) return;
+    childWindowsMade_ = true;
+    if (!font_) font_.Reset(graphics::MakeFont(fontName_, fontHeight_));
     for (TControl* c : controls_)
         if (auto* child = dynamic_cast<TWinControl*>(c)) child->CreateHandle(WindowHandle(), font_.Get());
 }
@@ -62,6 +67,7 @@ void TForm::DestroyHandle() {
     for (TControl* c : controls_)
         if (auto* child = dynamic_cast<TWinControl*>(c)) child->DestroyHandle();
     DestroyWindowHandle();
+    childWindowsMade_ = false;
     font_.Reset();
     mouse_.Reset();
 }
@@ -160,7 +166,15 @@ void TForm::Show() {
         RestoreShape();
         return;
     }
-    HWND h = Handle();
+    showing_ = true;
+    HWND h;
+    try {
+        h = Handle();
+    } catch (...) {
+        showing_ = false;
+        throw;
+    }
+    showing_ = false;
     const bool wasVisible = visible_ && IsWindowVisible(h);
     visible_ = true;
     if (ActivateOnShow) {
@@ -183,6 +197,9 @@ void TForm::Show() {
         }
     }
     UpdateWindow(h);  // painted at once: a splash may be hidden again before the loop runs
+    // The controls' own windows, and the font they show, once the form is on screen: a window
+    // made to be shown waits only for what it draws.
+    CreateChildWindows();
 }
 
 void TForm::TakeKeyboard() {

@@ -125,6 +125,8 @@ private:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void CreateHandle();
     void DestroyHandle();
+    // Makes the windows of the controls that have one (the edit fields), with the form's font.
+    void CreateChildWindows();
     // Gives the window back the shape it had when Hide took it off the screen.
     void RestoreShape();
     // Unmaps a window that Hide took off the screen.
@@ -152,6 +154,8 @@ private:
     bool visible_ = false;
     bool visibleAtCreation_ = false;
     bool shownOnce_ = false;
+    bool childWindowsMade_ = false;  // the controls' own windows exist
+    bool showing_ = false;           // Show is making the window
     std::vector<TControl*> controls_;
     bool boundsPending_ = false;    // the bounds have not reached the window yet
     bool repaintPending_ = false;   // a repaint waits for them
