@@ -207,28 +207,78 @@ int Phases(int runs, const std::string& dir) {
     return 0;
 }
 
-// The floor triggered from outside, as a click triggers the program: each line "LEFT TOP WIDTH
-// HEIGHT" read from the standard input is one capture of that rectangle into DIR\floor.bmp; the
-// driver times it from the line sent to the file closed. An empty line ends it.
-int Serve(const std::string& dir) {
-    const std::string file = dir + "\\floor.bmp";
+// The floor triggered from outside the way a click triggers the program: a 40 x 40 top-most tile
+// at (40, 120) whose left-button release copies the rectangle last given into DIR\floor.bmp,
+// with nothing hidden and no pause. The driver gives the rectangle as a line "LEFT TOP WIDTH
+// HEIGHT" on the standard input, answered "set", and times a press and release on the tile from
+// the release to the file closed. The input's way through Wine counts as it does for a click.
+struct ServedRect {
+    CRITICAL_SECTION lock;
+    int left = 0, top = 0, width = 0, height = 0;
+    std::string file;
+};
+ServedRect served;
+
+LRESULT CALLBACK ServeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_LBUTTONDOWN) {
+        SetCapture(hwnd);
+        return 0;
+    }
+    if (msg == WM_LBUTTONUP) {
+        ReleaseCapture();
+        EnterCriticalSection(&served.lock);
+        const int l = served.left, t = served.top, w = served.width, h = served.height;
+        LeaveCriticalSection(&served.lock);
+        if (w > 0 && h > 0 && !FloorCapture(l, t, w, h, served.file.c_str())) std::exit(3);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+DWORD WINAPI ReadRects(void*) {
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     std::string line;
-    std::printf("ready\n");
-    std::fflush(stdout);
     for (;;) {
         char c = 0;
         DWORD got = 0;
-        if (!ReadFile(in, &c, 1, &got, nullptr) || got != 1) return 0;
+        if (!ReadFile(in, &c, 1, &got, nullptr) || got != 1) std::exit(0);
         if (c != '\n') {
             line += c;
             continue;
         }
         int l = 0, t = 0, w = 0, h = 0;
-        if (std::sscanf(line.c_str(), "%d %d %d %d", &l, &t, &w, &h) != 4) return 0;
+        if (std::sscanf(line.c_str(), "%d %d %d %d", &l, &t, &w, &h) != 4) std::exit(0);
         line.clear();
-        if (!FloorCapture(l, t, w, h, file.c_str())) return 3;
+        EnterCriticalSection(&served.lock);
+        served.left = l, served.top = t, served.width = w, served.height = h;
+        LeaveCriticalSection(&served.lock);
+        std::printf("set\n");
+        std::fflush(stdout);
     }
+}
+
+int Serve(const std::string& dir) {
+    InitializeCriticalSection(&served.lock);
+    served.file = dir + "\\floor.bmp";
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ServeProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = L"FloorTile";
+    RegisterClassW(&wc);
+    HWND tile = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, L"floor", WS_POPUP, 40, 120, 40, 40,
+                                nullptr, nullptr, wc.hInstance, nullptr);
+    ShowWindow(tile, SW_SHOW);
+    UpdateWindow(tile);
+    CloseHandle(CreateThread(nullptr, 0, ReadRects, nullptr, 0, nullptr));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
 }
 
 int Memory(const std::string& who, const std::string& dir) {

@@ -364,33 +364,45 @@ def paired(pairs):
 
 class FloorServer:
     """capture_bench serve: the in-process floor (one BitBlt into a fresh DIB section, the
-    pixels made opaque, the write), triggered from outside by a line on its standard input and
-    timed, like a click, from the trigger to the close of its file."""
+    pixels made opaque, the write), triggered from outside as the program is, by a press and
+    release on its 40 x 40 tile at (40, 120), and timed the same way, from the release to the
+    close of its file."""
 
-    def __init__(self, folder):
-        self.folder = folder
+    TILE = (40, 40)
+
+    def __init__(self, screen, folder):
+        self.screen, self.folder = screen, folder
         self.watch = CloseWatch(folder)
         self.process = subprocess.Popen(["wine", exe("bench/capture_bench.exe"), "serve", windows_path(folder)],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL)
         if self.process.stdout.readline().strip() != b"ready":
             raise SystemExit("bench: capture_bench serve did not start")
+        if screen.wait(lambda: screen.mapped(self.TILE), 30) is None:
+            raise SystemExit("bench: the floor's tile did not appear")
 
     def capture(self, left, top, width, height):
-        self.watch.drain()
-        t0 = time.monotonic()
         self.process.stdin.write(b"%d %d %d %d\n" % (left, top, width, height))
         self.process.stdin.flush()
-        t1 = self.watch.wait("floor.bmp", 20)
+        if self.process.stdout.readline().strip() != b"set":
+            raise SystemExit("bench: capture_bench serve did not take the rectangle")
         path = os.path.join(self.folder, "floor.bmp")
+        self.screen.move(60, 140)
+        time.sleep(0.05)
+        self.screen.button(True)
+        time.sleep(0.05)
+        self.watch.drain()
+        t0 = time.monotonic()
+        self.screen.button(False)
+        t1 = self.watch.wait("floor.bmp", 20)
         if t1 is None or os.path.getsize(path) != 54 + width * 4 * height:
             raise SystemExit("bench: the floor wrote no complete floor.bmp")
+        self.screen.move(5, 5)
         time.sleep(0.15)
         return (t1 - t0) * 1000
 
     def close(self):
         try:
-            self.process.stdin.write(b"\n")
             self.process.stdin.close()
             self.process.wait(10)
         except (OSError, subprocess.TimeoutExpired):
@@ -413,7 +425,7 @@ def measure_click_to_file(screen, work, size):
     screen.move(5, 5)
     floor_dir = os.path.join(work, "click-floor")
     os.makedirs(floor_dir)
-    floor = FloorServer(floor_dir)
+    floor = FloorServer(screen, floor_dir)
     program = start(exe("recorte.exe"), run_dir)
     try:
         if screen.wait(lambda: screen.mapped(SELECTOR), 30) is None:
@@ -854,7 +866,7 @@ def report(paths):
                     if (w, h) == (100, 100):
                         rows.append(("Region %d x %d, release to file less the pause, over the paired floor" % (w, h),
                                      "%.2f ms" % g["mine"]["median"], "%.2f ms" % g["floor"]["median"],
-                                     "+%.2f ms %s" % (g["difference"], interval(g, "difference")),
+                                     "%+.2f ms %s" % (g["difference"], interval(g, "difference")),
                                      "<= +1.00 ms  %s" % status(g["difference"] <= 1.0)))
                     else:
                         rows.append(("Region %d x %d, release to file less the pause (paired floor)" % (w, h),
