@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "app/logo_form.h"
 #include "frame/Cuadro.h"
@@ -143,7 +144,7 @@ void TForm1::PantallaClick(TObject*) {
     CaptureFileName = kSnapshotFile;
     CaptureToClipboard = true;
     HideOwnWindows();
-    Sleep(kSettleMs);
+    PauseBeforeCopy(kSettleMs);
     try {
         BMP_Copy(this);
     } catch (...) {
@@ -155,12 +156,40 @@ void TForm1::PantallaClick(TObject*) {
     OpenAndTellAboutClipboard();
 }
 
+void TForm1::PauseBeforeCopy(DWORD ms) {
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    readyBitmap_.reset();
+    if (CaptureWidth > 0 && CaptureHeight > 0) readyBitmap_ = MakeBitmapForRequest();
+    QueryPerformanceCounter(&now);
+    const LONGLONG spentMs = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
+    if (spentMs < LONGLONG(ms)) Sleep(DWORD(ms - spentMs));
+}
+
+std::unique_ptr<TBitmap> TForm1::MakeBitmapForRequest() {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetHeight(CaptureHeight);
+    bitmap->SetWidth(CaptureWidth);
+    bitmap->TouchPixels();
+    return bitmap;
+}
+
+std::unique_ptr<TBitmap> TForm1::TakeBitmapForRequest() {
+    std::unique_ptr<TBitmap> ready = std::move(readyBitmap_);
+    if (ready && ready->Width() == CaptureWidth && ready->Height() == CaptureHeight) return ready;
+    ready.reset();
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetHeight(CaptureHeight);
+    bitmap->SetWidth(CaptureWidth);
+    return bitmap;
+}
+
 void TForm1::BMP_Copy(TObject*) {
     clipboardMissed_ = false;
     if (CaptureWidth <= 0 || CaptureHeight <= 0) return;
-    TBitmap bitmap;
-    bitmap.SetHeight(CaptureHeight);
-    bitmap.SetWidth(CaptureWidth);
+    const std::unique_ptr<TBitmap> made = TakeBitmapForRequest();
+    TBitmap& bitmap = *made;
     if (!bitmap.Bits()) throw ECaptureError(kCopyFailed);
     const WindowDC screen = WindowDC::OfWindow(nullptr);
     if (!screen.Handle()) throw ECaptureError(kCopyFailed);
@@ -330,7 +359,7 @@ void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     // on whatever an earlier capture left.
     if (CaptureWidth == 0 || CaptureHeight == 0) return;
     HideOwnWindows();
-    Sleep(kSettleMs);
+    PauseBeforeCopy(kSettleMs);
     BMP_Copy(this);
     OpenAndTellAboutClipboard();
 }
@@ -349,7 +378,7 @@ void TForm1::CerrarClick(TObject*) {
     CaptureToClipboard = false;  // the clipboard keeps the user's last capture
     try {
         HideOwnWindows();
-        Sleep(kSettleMs);
+        PauseBeforeCopy(kSettleMs);
         BMP_Copy(this);
         Form4->Show();
         Form4->Fondo->Picture()->LoadFromFile(kSnapshotFile);

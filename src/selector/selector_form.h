@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "vcl/Vcl.h"
@@ -112,6 +113,13 @@ private:
     void PressCorner(vcl::TMouseButton button, int anchorX, int anchorY);
     void PlaceFrame();
     void ShowAgainOnTop();
+    // The pause before a snapshot, `ms` in all: the bitmap for the capture request is made and
+    // its memory brought in meanwhile, so that the copy does not wait for it.
+    void PauseBeforeCopy(DWORD ms);
+    std::unique_ptr<vcl::TBitmap> MakeBitmapForRequest();
+    // The bitmap the pause made, when it fits the request; else a new one.
+    std::unique_ptr<vcl::TBitmap> TakeBitmapForRequest();
+    std::unique_ptr<vcl::TBitmap> readyBitmap_;  // made by the pause, taken by the snapshot
     void OpenAndTellAboutClipboard();
     bool cursorFailureShown_ = false;
     bool clipboardMissed_ = false;

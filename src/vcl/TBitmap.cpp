@@ -43,6 +43,15 @@ void TBitmap::SetHeight(int height) {
     Rebuild();
 }
 
+void TBitmap::TouchPixels() {
+    if (!bits_) return;
+    const uint64_t rowBytes = (uint64_t(width_) * uint64_t(bitsPerPixel_) + 31) / 32 * 4;
+    const uint64_t bytes = rowBytes * uint64_t(height_);
+    volatile uint8_t* p = static_cast<uint8_t*>(bits_);
+    for (uint64_t at = 0; at < bytes; at += 4096) p[at] = 0;
+    if (bytes) p[bytes - 1] = 0;
+}
+
 void TBitmap::Rebuild() {
     selection_.reset();
     dib_.Reset();

@@ -34,6 +34,9 @@ public:
     const void* Bits() const { return bits_; }
     void* Bits() { return bits_; }
     TCanvas* Canvas() { return canvas_.get(); }
+    // Brings every page of the pixel memory in (writing zeros, which it holds already), so that
+    // a copy into it does not stop for them.
+    void TouchPixels();
 
     // Creates or truncates the file and writes the BMP; EFCreateError when it cannot be created
     // or written completely (a partly written file is removed).
