@@ -300,10 +300,11 @@ void ExpectFileErrorThenRecovery(DialogWatcher& dialogs, SIZE (*command)(), cons
     EXPECT_EQ(dialogs.Texts().size(), 1u);
     EXPECT_EQ(RecorderLines().size(), started) << "no editor after a failed write";
     const std::vector<uint8_t> dib = ClipboardDib();
-    ASSERT_GE(dib.size(), 40u) << "the capture is on the clipboard";
-    EXPECT_EQ(reinterpret_cast<const BITMAPINFOHEADER*>(dib.data())->biWidth, size.cx);
-    EXPECT_EQ(reinterpret_cast<const BITMAPINFOHEADER*>(dib.data())->biHeight, size.cy);
-    EXPECT_EQ(dib.size(), 40u + size_t(size.cx) * size.cy * 4);
+    EXPECT_EQ(dib.size(), 40u + size_t(size.cx) * size.cy * 4) << "the capture is on the clipboard";
+    if (dib.size() >= 40) {
+        EXPECT_EQ(reinterpret_cast<const BITMAPINFOHEADER*>(dib.data())->biWidth, size.cx);
+        EXPECT_EQ(reinterpret_cast<const BITMAPINFOHEADER*>(dib.data())->biHeight, size.cy);
+    }
     EXPECT_EQ(OtherNames(keep), std::vector<std::string>()) << "left beside it: " << Joined(OtherNames(keep));
     ExpectSelectorUsable();
 
