@@ -175,7 +175,9 @@ void ReplacedFile::Write(const void* data, uint64_t size) {
 void ReplacedFile::Commit() {
     if (!FlushFileBuffers(file_)) Fail(GetLastError());
     // The rename goes through the handle, so it is this very file that takes the name.
-    const std::string ntName = "\\??\\" + fileName_;
+    std::string ntName = "\\??\\" + fileName_;  // the platform's own form of the full path
+    if (fileName_.rfind("\\\\?\\", 0) == 0) ntName = "\\??\\" + fileName_.substr(4);
+    else if (fileName_.rfind("\\\\", 0) == 0) ntName = "\\??\\UNC\\" + fileName_.substr(2);
     const int chars = MultiByteToWideChar(CP_ACP, 0, ntName.c_str(), -1, nullptr, 0);
     if (chars <= 1) Fail(ERROR_INVALID_NAME);
     std::vector<uint8_t> buffer(sizeof(FILE_RENAME_INFO) + chars * sizeof(wchar_t));

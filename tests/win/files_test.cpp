@@ -424,7 +424,8 @@ struct UnixRow {
 // The folder for a row made by the Unix shell; empty (and the test skipped) where it cannot be.
 std::string EnterUnixFolder(const std::string& name) {
     const std::string unix = UnixPath(EnterFolder(name));
-    if (unix.empty() || !RunUnix(unix, "true")) return {};
+    // Emptied from Unix too: Paint's stand-in may still hold the last row's picture.
+    if (unix.empty() || !RunUnix(unix, "rm -rf ./* && true")) return {};
     return unix;
 }
 
@@ -518,8 +519,13 @@ TEST(Files, CaptureOntoAFullDisk) {
         WriteKeep();
         RunUnix(unix + "/disk", "cat /dev/zero >fill");
     }
+    ClearSnapshot();
     SetCurrentDirectoryA(dir.c_str());
-    EXPECT_TRUE(RunUnix(unix, "umount disk || umount -l disk; rmdir disk"));
+    // Paint's stand-in may still have the last picture open: the disk goes once it lets go, or
+    // is detached at once.
+    RunUnix(unix, "for i in 1 2 3 4 5 6 7 8 9 10; do umount disk && break; sleep 0.3; done; "
+                  "if mountpoint -q disk; then umount -l disk; fi; rmdir disk");
+    EXPECT_FALSE(RunUnix(unix, "mountpoint -q disk")) << "the small disk is gone";
 }
 
 TEST(Files, TheExitRemovesOnlyTheProgramsOwnFile) {
