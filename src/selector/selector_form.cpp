@@ -11,6 +11,8 @@
 #include "selector/ClickSound.h"
 #include "selector/EditorLauncher.h"
 #include "vcl/OpaquePixels.h"
+#include "vcl/ReplacedFile.h"
+#include "vcl/Win32Text.h"
 
 using namespace vcl;
 
@@ -39,6 +41,11 @@ const char kCursorFailed[] = "Posici\xF3n Cursor Falla!!!";
 const char kCopyFailed[] = "No se pudo copiar la pantalla.";
 // Around the snapshot's full path.
 const char kOpenFailed[] = "La imagen se guard\xF3 en %s, pero no se pudo abrir con Paint.";
+// Around the snapshot's full path and the cause of a failed write.
+const char kSavedOnClipboardOnly[] = "La imagen est\xE1 en el portapapeles, pero no se pudo guardar en %s: %s.";
+const char kSavedNowhere[] =
+    "La imagen no se pudo copiar al portapapeles, que otro programa ocupa, ni guardar en %s: %s.";
+const char kNotSaved[] = "No se pudo guardar la imagen en %s: %s.";
 const char kClipboardBusy[] =
     "La imagen se guard\xF3 en BMP_tmp.bmp, pero no se pudo copiar al portapapeles: otro programa lo ocupa.";
 
@@ -72,6 +79,24 @@ void OpenSnapshot() {
     std::string text = kOpenFailed;
     text.replace(text.find("%s"), 2, where);
     ShowMessage(text);
+}
+
+// A failed write of the snapshot in the user's words: where the picture is, the full path and
+// what stood in the way.
+std::string SaveFailureText(const EFCreateError& e, bool toClipboard, bool clipboardMissed) {
+    std::string cause;
+    switch (e.Reason()) {
+        case EFCreateError::TReason::NoPermission: cause = "no hay permiso para escribir ah\xED"; break;
+        case EFCreateError::TReason::FolderInTheWay: cause = "hay una carpeta con ese nombre"; break;
+        case EFCreateError::TReason::NotAFile: cause = "hay algo con ese nombre que no es un archivo"; break;
+        case EFCreateError::TReason::InUse: cause = "otro programa tiene el archivo abierto"; break;
+        case EFCreateError::TReason::DiskFull: cause = "el disco est\xE1 lleno"; break;
+        case EFCreateError::TReason::Other: cause = win32_text::ErrorText(e.Code()); break;
+    }
+    std::string text = !toClipboard ? kNotSaved : clipboardMissed ? kSavedNowhere : kSavedOnClipboardOnly;
+    text.replace(text.find("%s"), 2, e.FileName().empty() ? std::string(kSnapshotFile) : e.FileName());
+    text.replace(text.find("%s"), 2, cause);
+    return text;
 }
 
 }  // namespace
@@ -110,7 +135,9 @@ void TForm1::FormActivate(TObject*) {
 }
 
 void TForm1::FormCloseQuery(TObject*, bool&) {
-    DeleteFileA(kSnapshotFile);  // no file, or one in use: nothing to do, the close goes ahead
+    // Only the program's own regular file goes (a link, a folder or a device of that name stays);
+    // no file, or one in use: nothing to do, the close goes ahead.
+    ReplacedFile::RemoveOwnFile(kSnapshotFile);
 }
 
 // The editor hand-off of a user's capture; then, if the clipboard was held by another program,
@@ -211,8 +238,14 @@ void TForm1::BMP_Copy(TObject*) {
         GdiFlush();
         MakeOpaque(static_cast<uint32_t*>(bitmap.Bits()), size_t(CaptureWidth) * size_t(CaptureHeight));
     }
-    bitmap.SaveToFile(CaptureFileName);
+    // The clipboard first, so that the capture is there even when the file cannot be written.
     if (CaptureToClipboard) clipboardMissed_ = !bitmap.SaveToClipboard(Application->Handle());
+    try {
+        bitmap.SaveToFile(CaptureFileName);
+    } catch (const EFCreateError& e) {
+        throw EFCreateError(SaveFailureText(e, CaptureToClipboard, clipboardMissed_), e.FileName(), e.Reason(),
+                            e.Code());
+    }
 }
 
 // ---- moving and hover ----

@@ -94,9 +94,10 @@ public:
     void CerrarClick(vcl::TObject* Sender);
 
     // Copies the capture request's rectangle of the screen into the request's file, as a BMP of
-    // the screen's depth, and when CaptureToClipboard says so onto the clipboard too.
+    // the screen's depth, and when CaptureToClipboard says so onto the clipboard too, first.
     // ECaptureError when the screen cannot be copied, EFCreateError when the file cannot be
-    // written; an empty rectangle writes nothing.
+    // written (its message says where the picture is, the file's full path and the cause); an
+    // empty rectangle writes nothing.
     void BMP_Copy(vcl::TObject* Sender);
     // Whether the last BMP_Copy found the clipboard held by another program, so that the
     // picture is in the file only.

@@ -38,8 +38,8 @@ public:
     // a copy into it does not stop for them.
     void TouchPixels();
 
-    // Creates or truncates the file and writes the BMP; EFCreateError when it cannot be created
-    // or written completely (a partly written file is removed).
+    // Writes the BMP whole or not at all (see ReplacedFile): the file named holds either its
+    // old content or the new picture. EFCreateError, naming the cause, when it cannot be written.
     void SaveToFile(const std::string& fileName);
     // Puts the same picture as the file on the clipboard as a device-independent bitmap, owned
     // by `owner`; false when the clipboard could not be had (see TClipboard).
