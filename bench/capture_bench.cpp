@@ -5,6 +5,7 @@
 //   capture_bench time RUNS DIR       one line per timed run: "time recorte|floor <ms> <bytes>"
 //   capture_bench phases RUNS DIR     where the time goes, "phase recorte|floor <name> <ms>": the
 //                                     bitmap made, the block copy, the file written, the rest
+//   capture_bench serve DIR          the floor on request from outside (see Serve)
 //   capture_bench memory WHO DIR      one capture of the whole screen (WHO is recorte or floor),
 //                                     the first of a fresh process, between two handshakes:
 //                                     "ready", a line read, the capture, "done", a line read
@@ -37,8 +38,8 @@ void Put32(uint8_t* p, uint32_t v) {
     Put16(p + 2, v >> 16);
 }
 
-// The floor: the least a program can do to put the screen into a BMP file.
-bool FloorCapture(int width, int height, const char* fileName) {
+// The floor: the least a program can do to put the screen into a BMP file of opaque pixels.
+bool FloorCapture(int left, int top, int width, int height, const char* fileName) {
     HDC screen = GetWindowDC(nullptr);
     if (!screen) return false;
     const int bpp = StoredDepth(GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES));
@@ -53,9 +54,13 @@ bool FloorCapture(int width, int height, const char* fileName) {
     void* bits = nullptr;
     HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ original = SelectObject(memory, dib);
-    bool ok = BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY) != 0;
+    bool ok = BitBlt(memory, 0, 0, width, height, screen, left, top, SRCCOPY) != 0;
     GdiFlush();
     const uint32_t image = RowBytes(width, bpp) * uint32_t(height);
+    if (bpp == 32 && bits) {  // the screen leaves the fourth byte undefined: every pixel opaque
+        uint8_t* p = static_cast<uint8_t*>(bits);
+        for (uint32_t i = 3; i < image; i += 4) p[i] = 0xFF;
+    }
     uint8_t header[54] = {'B', 'M'};
     Put32(header + 2, 54 + image);
     Put32(header + 10, 54);
@@ -116,7 +121,7 @@ int Time(int runs, const std::string& dir) {
     const std::string recorteFile = dir + "\\recorte.bmp", floorFile = dir + "\\floor.bmp";
     auto one = [&](bool recorte) {
         const double t0 = bench::NowMs();
-        const bool ok = recorte ? RecorteCapture(recorteFile) : FloorCapture(w, h, floorFile.c_str());
+        const bool ok = recorte ? RecorteCapture(recorteFile) : FloorCapture(0, 0, w, h, floorFile.c_str());
         const double ms = bench::NowMs() - t0;
         if (!ok) std::exit(3);
         return ms;
@@ -202,6 +207,80 @@ int Phases(int runs, const std::string& dir) {
     return 0;
 }
 
+// The floor triggered from outside the way a click triggers the program: a 40 x 40 top-most tile
+// at (40, 120) whose left-button release copies the rectangle last given into DIR\floor.bmp,
+// with nothing hidden and no pause. The driver gives the rectangle as a line "LEFT TOP WIDTH
+// HEIGHT" on the standard input, answered "set", and times a press and release on the tile from
+// the release to the file closed. The input's way through Wine counts as it does for a click.
+struct ServedRect {
+    CRITICAL_SECTION lock;
+    int left = 0, top = 0, width = 0, height = 0;
+    std::string file;
+};
+ServedRect served;
+
+LRESULT CALLBACK ServeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_LBUTTONDOWN) {
+        SetCapture(hwnd);
+        return 0;
+    }
+    if (msg == WM_LBUTTONUP) {
+        ReleaseCapture();
+        EnterCriticalSection(&served.lock);
+        const int l = served.left, t = served.top, w = served.width, h = served.height;
+        LeaveCriticalSection(&served.lock);
+        if (w > 0 && h > 0 && !FloorCapture(l, t, w, h, served.file.c_str())) std::exit(3);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+DWORD WINAPI ReadRects(void*) {
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    std::string line;
+    for (;;) {
+        char c = 0;
+        DWORD got = 0;
+        if (!ReadFile(in, &c, 1, &got, nullptr) || got != 1) std::exit(0);
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        int l = 0, t = 0, w = 0, h = 0;
+        if (std::sscanf(line.c_str(), "%d %d %d %d", &l, &t, &w, &h) != 4) std::exit(0);
+        line.clear();
+        EnterCriticalSection(&served.lock);
+        served.left = l, served.top = t, served.width = w, served.height = h;
+        LeaveCriticalSection(&served.lock);
+        std::printf("set\n");
+        std::fflush(stdout);
+    }
+}
+
+int Serve(const std::string& dir) {
+    InitializeCriticalSection(&served.lock);
+    served.file = dir + "\\floor.bmp";
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ServeProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    wc.lpszClassName = L"FloorTile";
+    RegisterClassW(&wc);
+    HWND tile = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, L"floor", WS_POPUP, 40, 120, 40, 40,
+                                nullptr, nullptr, wc.hInstance, nullptr);
+    ShowWindow(tile, SW_SHOW);
+    UpdateWindow(tile);
+    CloseHandle(CreateThread(nullptr, 0, ReadRects, nullptr, 0, nullptr));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
 int Memory(const std::string& who, const std::string& dir) {
     const bool recorte = who == "recorte";
     if (!recorte && who != "floor") return 2;
@@ -214,10 +293,10 @@ int Memory(const std::string& who, const std::string& dir) {
         CaptureFileName = file;
         Form1->BMP_Copy(Form1);
     } else {
-        FloorCapture(16, 16, file.c_str());
+        FloorCapture(0, 0, 16, 16, file.c_str());
     }
     Handshake("ready");  // the driver resets the peak of resident memory
-    const bool ok = recorte ? RecorteCapture(file) : FloorCapture(w, h, file.c_str());
+    const bool ok = recorte ? RecorteCapture(file) : FloorCapture(0, 0, w, h, file.c_str());
     Handshake(ok ? "done" : "failed");  // the driver reads the peak
     return ok ? 0 : 3;
 }
@@ -225,6 +304,7 @@ int Memory(const std::string& who, const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "serve") return Serve(argv[2]);
     if (argc != 4) {
         std::fprintf(stderr, "usage: capture_bench time|phases RUNS DIR | capture_bench memory recorte|floor DIR\n");
         return 2;

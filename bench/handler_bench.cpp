@@ -12,7 +12,7 @@
 //   handler_bench startup           the program's start-up steps timed in a fresh process, as its
 //                                   entry runs them: "start <step> <ms>"
 //   handler_bench hide RUNS         the whole-screen command's first step, the selector's style
-//                                   made normal (its window re-created) and the window hidden:
+//                                   made normal and the window hidden (taken off the screen):
 //                                   "hide recorte|floor <ms>", the floor being ShowWindow(SW_HIDE)
 // The handler's time is the call itself; the messages it leaves (paints) are dispatched after
 // each move and timed apart.

@@ -17,6 +17,7 @@ import ctypes.util
 import json
 import os
 import platform
+import random
 import re
 import select
 import shutil
@@ -331,16 +332,100 @@ def capture_peak_mb(who, folder):
     return (peak - before) / 1024
 
 
+def bootstrap(pairs, statistic, rounds=2000):
+    """The 95% bootstrap interval of statistic(firsts, seconds) over the pairs, resampled as
+    pairs (each click with the floor run beside it)."""
+    rng = random.Random(20)
+    values = []
+    for _ in range(rounds):
+        sample = [pairs[rng.randrange(len(pairs))] for _ in pairs]
+        values.append(statistic([a for a, _ in sample], [b for _, b in sample]))
+    values.sort()
+    return values[int(0.025 * rounds)], values[int(0.975 * rounds) - 1]
+
+
+def ratio_of_medians(a, b):
+    return statistics.median(a) / statistics.median(b)
+
+
+def difference_of_medians(a, b):
+    return statistics.median(a) - statistics.median(b)
+
+
+def paired(pairs):
+    """A figure measured in pairs: both medians, the ratio and the difference of the medians,
+    each with its 95% bootstrap interval."""
+    a, b = [x for x, _ in pairs], [y for _, y in pairs]
+    return {"pairs": pairs, "mine": summary(a), "floor": summary(b),
+            "ratio": ratio_of_medians(a, b), "ratio_95": bootstrap(pairs, ratio_of_medians),
+            "difference": difference_of_medians(a, b),
+            "difference_95": bootstrap(pairs, difference_of_medians)}
+
+
+class FloorServer:
+    """capture_bench serve: the in-process floor (one BitBlt into a fresh DIB section, the
+    pixels made opaque, the write), triggered from outside as the program is, by a press and
+    release on its 40 x 40 tile at (40, 120), and timed the same way, from the release to the
+    close of its file."""
+
+    TILE = (40, 40)
+
+    def __init__(self, screen, folder):
+        self.screen, self.folder = screen, folder
+        self.watch = CloseWatch(folder)
+        self.process = subprocess.Popen(["wine", exe("bench/capture_bench.exe"), "serve", windows_path(folder)],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL)
+        if self.process.stdout.readline().strip() != b"ready":
+            raise SystemExit("bench: capture_bench serve did not start")
+        if screen.wait(lambda: screen.mapped(self.TILE), 30) is None:
+            raise SystemExit("bench: the floor's tile did not appear")
+
+    def capture(self, left, top, width, height):
+        self.process.stdin.write(b"%d %d %d %d\n" % (left, top, width, height))
+        self.process.stdin.flush()
+        if self.process.stdout.readline().strip() != b"set":
+            raise SystemExit("bench: capture_bench serve did not take the rectangle")
+        path = os.path.join(self.folder, "floor.bmp")
+        self.screen.move(60, 140)
+        time.sleep(0.05)
+        self.screen.button(True)
+        time.sleep(0.05)
+        self.watch.drain()
+        t0 = time.monotonic()
+        self.screen.button(False)
+        t1 = self.watch.wait("floor.bmp", 20)
+        if t1 is None or os.path.getsize(path) != 54 + width * 4 * height:
+            raise SystemExit("bench: the floor wrote no complete floor.bmp")
+        self.screen.move(5, 5)
+        time.sleep(0.15)
+        return (t1 - t0) * 1000
+
+    def close(self):
+        try:
+            self.process.stdin.close()
+            self.process.wait(10)
+        except (OSError, subprocess.TimeoutExpired):
+            stop(self.process)
+
+
+REGIONS = ((100, 100), (500, 500))
+
+
 def measure_click_to_file(screen, work, size):
-    """A real click on the screen icon until BMP_tmp.bmp is closed, beside xwd -root and scrot
-    writing a BMP and beside a click on trivial_capture.exe until its BMP_tmp.bmp is closed,
-    alternately."""
+    """Real clicks and corner drags on Recorte until BMP_tmp.bmp is closed, each paired with the
+    in-process floor triggered from outside right before or after it (the order alternating);
+    the trivial capture program's click paired the same way; xwd -root and scrot writing a BMP
+    as peers."""
     run_dir = os.path.join(work, "click")
     os.makedirs(run_dir)
     width, height = size
     expected = 54 + width * 4 * height
     watch = CloseWatch(run_dir)
     screen.move(5, 5)
+    floor_dir = os.path.join(work, "click-floor")
+    os.makedirs(floor_dir)
+    floor = FloorServer(screen, floor_dir)
     program = start(exe("recorte.exe"), run_dir)
     try:
         if screen.wait(lambda: screen.mapped(SELECTOR), 30) is None:
@@ -366,9 +451,20 @@ def measure_click_to_file(screen, work, size):
             except OSError:
                 return 0
 
+        def release_to_file(folder, folder_watch, who, size_bytes):
+            """Releases the button until BMP_tmp.bmp in folder is closed after writing, in ms
+            less the pause; the cursor then rests off both tiles."""
+            snapshot = os.path.join(folder, "BMP_tmp.bmp")
+            folder_watch.drain()
+            t0 = time.monotonic()
+            screen.button(False)
+            t1 = folder_watch.wait("BMP_tmp.bmp", 20)
+            if t1 is None or os.path.getsize(snapshot) != size_bytes:
+                raise SystemExit("bench: no complete BMP_tmp.bmp after the release on %s" % who)
+            screen.move(5, 5)
+            return (t1 - t0) * 1000 - SETTLE_MS
+
         def click_to_file(x, y, folder, folder_watch, who):
-            """A click at (x, y) until BMP_tmp.bmp in folder is closed after writing, in ms less
-            the pause; the cursor then rests off both tiles."""
             snapshot = os.path.join(folder, "BMP_tmp.bmp")
             if os.path.exists(snapshot):
                 os.remove(snapshot)
@@ -376,25 +472,40 @@ def measure_click_to_file(screen, work, size):
             time.sleep(0.05)
             screen.button(True)
             time.sleep(0.05)
-            folder_watch.drain()
-            t0 = time.monotonic()
-            screen.button(False)
-            t1 = folder_watch.wait("BMP_tmp.bmp", 20)
-            if t1 is None or os.path.getsize(snapshot) != expected:
-                raise SystemExit("bench: no complete BMP_tmp.bmp after the click on %s" % who)
-            screen.move(5, 5)
-            return (t1 - t0) * 1000 - SETTLE_MS
+            return release_to_file(folder, folder_watch, who, expected)
 
-        def recorte():
-            started = recorder_count()
-            ms = click_to_file(sx + 20, sy + 20, run_dir, watch, "the screen icon")  # off the close button
-            # Back to rest before anything else is timed: the selector shown again, Paint's
-            # stand-in started and gone.
+        def back_to_rest(started):
+            # Before anything else is timed: Paint's stand-in started and gone, the selector
+            # shown again.
             deadline = time.monotonic() + 10
             while recorder_count() <= started and time.monotonic() < deadline:
                 time.sleep(0.02)
             screen.wait(lambda: selector in screen.mapped(SELECTOR) or screen.mapped(SELECTOR), 10)
             time.sleep(0.4)
+
+        def recorte():
+            started = recorder_count()
+            ms = click_to_file(sx + 20, sy + 20, run_dir, watch, "the screen icon")  # off the close button
+            back_to_rest(started)
+            return ms
+
+        def recorte_region(w, h):
+            """A drag from the bottom-right handle, at a hand's pace, w x h pixels down and to the
+            right of its anchor; released after a rest."""
+            started = recorder_count()
+            snapshot = os.path.join(run_dir, "BMP_tmp.bmp")
+            if os.path.exists(snapshot):
+                os.remove(snapshot)
+            ax, ay = sx + 53, sy + 53
+            screen.move(sx + 47, sy + 47)
+            time.sleep(0.05)
+            screen.button(True)
+            for k in range(1, 5):
+                time.sleep(0.02)
+                screen.move(ax + w * k // 4, ay + h * k // 4)
+            time.sleep(0.15)  # the hand rests: the sampler has the last place
+            ms = release_to_file(run_dir, watch, "a %d x %d region" % (w, h), 54 + w * 4 * h)
+            back_to_rest(started)
             return ms
 
         def trivial_click():
@@ -410,28 +521,55 @@ def measure_click_to_file(screen, work, size):
             time.sleep(0.2)
             return ms
 
+        whole = lambda: floor.capture(0, 0, width, height)
+        figures = {
+            "whole": (recorte, whole),
+            "trivial": (trivial_click, whole),
+        }
+        for w, h in REGIONS:
+            figures["region_%dx%d" % (w, h)] = (
+                lambda w=w, h=h: recorte_region(w, h),
+                lambda w=w, h=h: floor.capture(sx + 53, sy + 53, w, h))
         peers = {
-            "recorte": recorte,
             "xwd": lambda: whole_process(["xwd", "-root", "-silent", "-out",
                                           os.path.join(run_dir, "root.xwd")]),
             "scrot": lambda: whole_process(["scrot", "-o", "-z", os.path.join(run_dir, "root.bmp")]),
-            "trivial": trivial_click,
         }
-        order = list(peers)
-        for name in order:  # warm-up
-            peers[name]()
-        results = {name: [] for name in order}
-        for i in range(RUNS):
-            for name in order[i % len(order):] + order[:i % len(order)]:
-                results[name].append(peers[name]())
+        for mine, theirs in figures.values():  # warm-up
+            mine(), theirs()
+        for peer in peers.values():
+            peer()
+        pairs = {name: [] for name in figures}
+        alone = {name: [] for name in peers}
+        rounds = 2 * RUNS if RUNS >= 20 else RUNS  # 40 pairs a figure in a full run
+        names = list(figures)
+        for i in range(rounds):
+            for name in names[i % len(names):] + names[:i % len(names)]:
+                mine, theirs = figures[name]
+                if i % 2 == 0:
+                    a = mine()
+                    b = theirs()
+                else:
+                    b = theirs()
+                    a = mine()
+                pairs[name].append((a, b))
+            if i < RUNS:
+                for name in peers:
+                    alone[name].append(peers[name]())
         with open(os.path.join(run_dir, "root.bmp"), "rb") as f:
             header = f.read(30)
         scrot_format = "%dx%d, %d bits" % struct.unpack_from("<iixxH", header, 18)
     finally:
         stop(program)
+        floor.close()
         if "trivial" in locals():
             stop(trivial)
-    return {"ms": {k: summary(v) for k, v in results.items()}, "scrot_bmp": scrot_format}
+    found = {name: paired(p) for name, p in pairs.items()}
+    found["ms"] = {k: summary(v) for k, v in alone.items()}
+    found["ms"]["recorte"] = found["whole"]["mine"]
+    found["ms"]["trivial"] = found["trivial"]["mine"]
+    found["scrot_bmp"] = scrot_format
+    return found
 
 
 def measure_startup(screen, work):
@@ -488,6 +626,8 @@ def measure_startup(screen, work):
             if fields[:1] == ["start"]:
                 steps.setdefault(fields[1], []).append(float(fields[2]))
     found = {k: summary(v) for k, v in results.items()}
+    # Each round started both in turn: the rounds are the pairs.
+    found["vs_splash"] = paired(list(zip(results["recorte"], results["trivial_window_splash"])))
     found["recorte_steps"] = {k: summary(v) for k, v in steps.items()}
     found["recorte_windows"] = {"%dx%d" % size: summary(v) for size, v in milestones.items() if v}
     return found
@@ -695,6 +835,10 @@ def report(paths):
                          "%.1f MB" % mine, "%.1f MB" % m["floor"]["median"],
                          "%.2f" % (mine / m["floor"]["median"]) if m["floor"]["median"] else "-",
                          "<= %.1f MB  %s" % (limit, status(mine <= limit))))
+    def interval(p, key):
+        lo, hi = p[key + "_95"]
+        return "[%.2f, %.2f]" % (lo, hi)
+
     for r in results:
         c = r.get("click")
         if c:
@@ -703,20 +847,41 @@ def report(paths):
                       ms["recorte"]["median"], ms["xwd"]["median"], 0.6, " ms")
             ratio_row("Click to file %s, less the 5 ms pause (peer: scrot, BMP)" % r["screen"],
                       ms["recorte"]["median"], ms["scrot"]["median"], 0.6, " ms")
-            snap = r.get("snapshot")
-            if snap:
-                # The same screen copied and written in-process, measured on the same display
-                # in the same run: what is left is the command's own cost.
-                ratio_row("Click to file %s, less the 5 ms pause (floor: one BitBlt + write in-process)" % r["screen"],
-                          ms["recorte"]["median"], snap["time_ms"]["floor"]["median"], 1.15, " ms")
-            if "trivial" in ms:
-                # The same click through Wine to a program that only hides, copies and writes.
-                ratio_row("Click to file %s, less the 5 ms pause (trivial program: hide, BitBlt, write)" % r["screen"],
-                          ms["recorte"]["median"], ms["trivial"]["median"], 1.15, " ms")
+            if "whole" in c:
+                # Each click beside one run of the floor, triggered from outside the same way.
+                p = c["whole"]
+                rows.append(("Click to file %s, less the 5 ms pause (paired floor: BitBlt + opaque + write, %d pairs)"
+                             % (r["screen"], len(p["pairs"])),
+                             "%.1f ms" % p["mine"]["median"], "%.1f ms" % p["floor"]["median"],
+                             "%.2f %s" % (p["ratio"], interval(p, "ratio")),
+                             "<= 1.05 x  %s" % status(p["ratio"] <= 1.05)))
+                t = c["trivial"]
+                rows.append(("Click to file, trivial capture program (cheap hide, bitmap ready; paired floor)",
+                             "%.1f ms" % t["mine"]["median"], "%.1f ms" % t["floor"]["median"],
+                             "%.2f %s" % (t["ratio"], interval(t, "ratio")), "(the least a program can do)"))
+                for w, h in REGIONS:
+                    g = c.get("region_%dx%d" % (w, h))
+                    if not g:
+                        continue
+                    if (w, h) == (100, 100):
+                        rows.append(("Region %d x %d, release to file less the pause, over the paired floor" % (w, h),
+                                     "%.2f ms" % g["mine"]["median"], "%.2f ms" % g["floor"]["median"],
+                                     "%+.2f ms %s" % (g["difference"], interval(g, "difference")),
+                                     "<= +1.00 ms  %s" % status(g["difference"] <= 1.0)))
+                    else:
+                        rows.append(("Region %d x %d, release to file less the pause (paired floor)" % (w, h),
+                                     "%.2f ms" % g["mine"]["median"], "%.2f ms" % g["floor"]["median"],
+                                     "%.2f %s" % (g["ratio"], interval(g, "ratio")), "(for the linear part)"))
         st = r.get("startup")
         if st:
             ratio_row("Start-up to the selector on screen (trivial one-window program)",
                       st["recorte"]["median"], st["trivial_window"]["median"], 1.2, " ms")
+            if "vs_splash" in st:
+                p = st["vs_splash"]
+                rows.append(("Start-up to the selector on screen (trivial program showing a splash first)",
+                             "%.1f ms" % p["mine"]["median"], "%.1f ms" % p["floor"]["median"],
+                             "%.2f %s" % (p["ratio"], interval(p, "ratio")),
+                             "<= 1.05 x  %s" % status(p["ratio"] <= 1.05)))
         idle = r.get("idle")
         if idle:
             cpu = idle["cpu_ms"]
@@ -782,7 +947,7 @@ def report(paths):
             print("Drag, where a move's time goes: " + "; ".join(r["drag"]["breakdown"]))
             t = r["drag"]["tick_us"]
             h = r["drag"]["hide_ms"]
-            print("Whole-screen command before its pause (style made normal, window re-created, hidden): "
+            print("Whole-screen command before its pause (style made normal, window taken off the screen): "
                   "%.1f ms (ShowWindow SW_HIDE alone %.1f ms)." % (h["recorte"]["median"], h["floor"]["median"]))
             print("Timer tick in-process, cursor still: %.1f us (GetCursorPos alone %.1f us)." % (
                 t["recorte"]["median"], t["floor"]["median"]))

@@ -1,24 +1,26 @@
-/* The least a click-to-file program can be: a 53 x 53 top-most popup at (40, 40) whose left-button release does what the whole-screen command must, and nothing more:
-   hide the window, pause 5 ms, copy the primary screen in one BitBlt into a DIB section of the
-   screen's depth, write BMP_tmp.bmp (the 54-byte header, then the rows straight from the DIB),
-   show the window again. The click-to-file figure is compared with it, so that the input's way
-   through Wine and the hiding count on both sides. */
+/* The least a click-to-file program can be: a 53 x 53 top-most popup at (40, 40). Its left-button
+   press makes a DIB section of the screen's size and depth and brings its pages in; its release
+   does what the whole-screen command must, and nothing more: takes the window off the screen with
+   an empty region (much cheaper than hiding the active window), pauses 5 ms, copies the primary
+   screen in one BitBlt, makes every 32-bit pixel opaque, writes BMP_tmp.bmp (the 54-byte header,
+   then the rows straight from the DIB), frees the bitmap and gives the window its shape back.
+   The click-to-file figure is compared with it, so that the input's way through Wine and the
+   hiding count on both sides. */
 #include <windows.h>
 
-static void capture(void)
+static HDC memory;
+static HBITMAP bitmap;
+static void *pixels;
+static BITMAPINFO info;
+
+static void prepare(void)
 {
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     HDC screen = GetWindowDC(NULL);
     const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
     const DWORD stride = ((DWORD)w * (DWORD)bits + 31) / 32 * 4;
-    BITMAPINFO info = {0};
-    BITMAPFILEHEADER file = {0};
-    void *pixels = NULL;
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap;
-    HANDLE out;
-    DWORD written;
-
+    DWORD at;
+    ZeroMemory(&info, sizeof info);
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = w;
     info.bmiHeader.biHeight = h;
@@ -26,10 +28,25 @@ static void capture(void)
     info.bmiHeader.biBitCount = (WORD)bits;
     info.bmiHeader.biCompression = BI_RGB;
     info.bmiHeader.biSizeImage = stride * (DWORD)h;
+    memory = CreateCompatibleDC(screen);
     bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &pixels, NULL, 0);
     SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    for (at = 0; pixels && at < info.bmiHeader.biSizeImage; at += 4096)
+        ((volatile BYTE *)pixels)[at] = 0;
+    ReleaseDC(NULL, screen);
+}
+
+static void capture(void)
+{
+    HDC screen = GetWindowDC(NULL);
+    BITMAPFILEHEADER file = {0};
+    HANDLE out;
+    DWORD written, i;
+
+    BitBlt(memory, 0, 0, info.bmiHeader.biWidth, info.bmiHeader.biHeight, screen, 0, 0, SRCCOPY);
     GdiFlush();
+    if (info.bmiHeader.biBitCount == 32)
+        for (i = 3; i < info.bmiHeader.biSizeImage; i += 4) ((BYTE *)pixels)[i] = 0xFF;
     file.bfType = 0x4D42; /* "BM" */
     file.bfOffBits = sizeof file + sizeof info.bmiHeader;
     file.bfSize = file.bfOffBits + info.bmiHeader.biSizeImage;
@@ -40,16 +57,25 @@ static void capture(void)
     CloseHandle(out);
     DeleteDC(memory);
     DeleteObject(bitmap);
+    memory = NULL;
+    bitmap = NULL;
     ReleaseDC(NULL, screen);
 }
 
 static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 {
+    if (msg == WM_LBUTTONDOWN) {
+        if (!bitmap) prepare();
+        SetCapture(hwnd);
+        return 0;
+    }
     if (msg == WM_LBUTTONUP) {
-        ShowWindow(hwnd, SW_HIDE);
+        ReleaseCapture();
+        if (!bitmap) prepare();
+        SetWindowRgn(hwnd, CreateRectRgn(0, 0, 0, 0), TRUE);
         Sleep(5);
         capture();
-        ShowWindow(hwnd, SW_SHOW);
+        SetWindowRgn(hwnd, NULL, TRUE);
         return 0;
     }
     if (msg == WM_DESTROY) {

@@ -5,6 +5,14 @@
 # with --test, the default ones and those only the tests need.
 set -euo pipefail
 
+# Only absolute PATH entries: nothing is ever started from the working folder.
+clean=
+IFS=: read -r -a entries <<<"${PATH:-/usr/bin:/bin}"
+for dir in "${entries[@]}"; do
+  case "$dir" in /*) clean=${clean:+$clean:}$dir ;; esac
+done
+export PATH=${clean:-/usr/bin:/bin}
+
 default_packages=(
   make cmake python3
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686  # the Windows build
@@ -16,12 +24,15 @@ default_packages=(
 # What only the tests need: the tools `make run` installs when it needs them (the VNC server
 # of a run without a display, the image program where a desktop has none), a real VNC client
 # to drive such a run, the desktop tools through which a test gives a desktop a default image
-# program, the X clipboard's reader, and a display of several monitors for Wine.
+# program, the X clipboard's reader, the image loaders through which a test opens the pictures
+# as other programs do (Pillow, GTK's gdk-pixbuf; ImageMagick is above), and a display of
+# several monitors for Wine.
 test_packages=(
   x11vnc mtpaint
   xtightvncviewer
   xdg-utils file
   xclip
+  python3-pil python3-gi gir1.2-gdkpixbuf-2.0
   xserver-xephyr libxinerama1:i386
 )
 if [ "${1:-}" = --test ]; then

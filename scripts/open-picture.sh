@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Shows a picture that Recorte, under Wine, asks the shell to open: Wine's winebrowser hands it
-# over as a file:// URL (or a path). It opens in the desktop's default program for BMP images
-# where the session has one (through xdg-open), otherwise in mtPaint, which can edit the
-# picture and save a copy.
-#   scripts/open-picture.sh URL-OR-PATH
-#   scripts/open-picture.sh --which     prints the program it would use: xdg-open or mtpaint
+# Shows a picture that Recorte, under Wine, asks the shell to open: Wine starts this script (the
+# prefix's open command for BMP files, see scripts/run.sh) with the file's Windows path. It
+# opens in the desktop's default program for BMP images where the session has one (through
+# xdg-open), otherwise in mtPaint, which can edit the picture and save a copy.
+#   scripts/open-picture.sh FILE     a Windows path (C:\..., Z:\...), a file:// URL or a Unix path
+#   scripts/open-picture.sh --which  prints the program it would use: xdg-open or mtpaint
 set -euo pipefail
 
 # Only absolute PATH entries: nothing is ever started from the working folder.
@@ -26,20 +26,52 @@ if command -v xdg-mime >/dev/null && command -v xdg-open >/dev/null; then
   esac
 fi
 
-[ $# -eq 1 ] || { echo "usage: scripts/open-picture.sh URL-OR-PATH | --which" >&2; exit 2; }
+[ $# -eq 1 ] || { echo "usage: scripts/open-picture.sh FILE | --which" >&2; exit 2; }
 if [ "$1" = --which ]; then
   echo "$opener"
   exit 0
 fi
-[ "$opener" = xdg-open ] && exec xdg-open "$1"
 
-# mtPaint takes a path: the URL's percent escapes decoded. Its messages (theme warnings, and
-# its farewell when a virtual display closes under it) stay out of the terminal.
+# Prints TEXT with each %XX (two hex digits) replaced by its byte; anything else, a lone % as
+# well, stays as it is.
+decode_percent() {
+  local rest=$1 out= byte LC_ALL=C
+  while [[ $rest =~ ^([^%]*)%(.*)$ ]]; do
+    out+=${BASH_REMATCH[1]}
+    rest=${BASH_REMATCH[2]}
+    if [[ $rest =~ ^([0-9A-Fa-f]{2})(.*)$ ]] && [ "${BASH_REMATCH[1]}" != 00 ]; then
+      printf -v byte "\\x${BASH_REMATCH[1]}"
+      out+=$byte
+      rest=${BASH_REMATCH[2]}
+    else
+      out+=%
+    fi
+  done
+  printf '%s' "$out$rest"
+}
+
+# The file as a Unix path, taken apart exactly once: a Windows path through the prefix's drive
+# links (Z: is the root), a file:// URL with its percent escapes decoded (and nothing else: a
+# backslash stays a backslash), a Unix path as it is.
 path=$1
 case "$path" in
+  [A-Za-z]:\\*)
+    letter=${path:0:1}
+    drive="${WINEPREFIX:-$HOME/.wine}/dosdevices/${letter,,}:"
+    root=$(cd -P "$drive" 2>/dev/null && pwd) || { echo "open-picture: no drive ${path:0:2} in the prefix" >&2; exit 1; }
+    rest=${path:2}
+    path=${root%/}${rest//\\//}
+    ;;
   file://*)
     path=${path#file://}
-    path=$(printf '%b' "${path//%/\\x}")
+    path=${path#localhost}
+    path=$(decode_percent "$path")
     ;;
+  /*) ;;
+  *) path=$PWD/$path ;;
 esac
+[ "$opener" = xdg-open ] && exec xdg-open "$path"
+
+# mtPaint's messages (theme warnings, and its farewell when a virtual display closes under it)
+# stay out of the terminal.
 exec mtpaint "$path" >/dev/null 2>&1

@@ -8,23 +8,71 @@
 # With a display (DISPLAY set) it runs there, as it is; a display that cannot be opened is an
 # error. Without one it makes one: a private Xvfb with a window manager (openbox), shown through
 # a VNC server (x11vnc, installed when missing) that listens on 127.0.0.1 only and asks for a
-# password made up for this run; all of them end when Recorte does, or at Ctrl-C.
+# password made up for this run (it lets in any number of viewers, one after another or
+# together, until the run ends); all of them end when Recorte does, or at Ctrl-C.
+# The checkout may lie at any path: Wine is given only names of the prefix's own drive for the
+# program and for the picture's opener (links there, see below). The working folder must be one
+# that Windows can name; any other is refused before Wine starts.
 set -euo pipefail
+
+# Only absolute PATH entries: nothing is ever started from the working folder (or any other
+# folder that depends on where the script stands).
+clean=
+IFS=: read -r -a entries <<<"${PATH:-/usr/bin:/bin}"
+for dir in "${entries[@]}"; do
+  case "$dir" in /*) clean=${clean:+$clean:}$dir ;; esac
+done
+export PATH=${clean:-/usr/bin:/bin}
+
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 exe="$repo/build/win32/recorte.exe"
-run_dir=${RUN_DIR:-$repo/build/run}
-mkdir -p "$run_dir"
-cd "$run_dir"
-
-case "$(uname -s)" in
-  MINGW* | MSYS* | CYGWIN*) exec "$exe" ;;
-esac
-
-. "$repo/scripts/xdisplay.sh"
 say() { printf 'make run: %s\n' "$*" >&2; }
 
+# Prints, for a working folder Windows cannot name, what in FOLDER it cannot take; prints
+# nothing for one it can. A name holds no " \ * ? | < > and no control character (a line break,
+# a tab) and ends in neither a dot nor a space (Wine takes ":" as it is).
+unnameable() {
+  local folder=$1 found= c part parts
+  for c in '"' '\' '*' '?' '|' '<' '>'; do
+    [[ $folder != *"$c"* ]] || found+=" $c"
+  done
+  [[ $folder != *[[:cntrl:]]* ]] || found+=" control characters (a line break, a tab)"
+  IFS=/ read -r -d '' -a parts < <(printf '%s\0' "$folder") || true
+  for part in "${parts[@]}"; do
+    case "$part" in *. | *" ") [ "$part" = . ] || [ "$part" = .. ] || {
+      found+=" a name ending in a dot or a space ('$part')"; break; } ;; esac
+  done
+  printf '%s' "${found# }"
+}
+# Refuses FOLDER, the working folder, when Windows cannot name it: one line and exit 1.
+check_working_folder() {
+  local cannot shown=$1
+  cannot=$(unnameable "$1")
+  [ -z "$cannot" ] && return 0
+  [[ $shown != *[[:cntrl:]]* ]] || shown=$(printf '%q' "$shown")
+  say "Windows cannot name the working folder $shown (it holds: $cannot); set RUN_DIR to another folder"
+  exit 1
+}
+
+run_dir=${RUN_DIR:-$repo/build/run}
+case "$run_dir" in /*) ;; *) run_dir=$PWD/$run_dir ;; esac
+prefix=${RECORTE_PREFIX:-$repo/build/prefix}
+case "$prefix" in /*) ;; *) prefix=$PWD/$prefix ;; esac
+
+case "$(uname -s)" in
+  MINGW* | MSYS* | CYGWIN*) mkdir -p "$run_dir" && cd "$run_dir" && exec "$exe" ;;
+esac
+
+check_working_folder "$run_dir"
+mkdir -p "$run_dir"
+cd "$run_dir"
+# Wine starts in the folder PWD names (symbolic links as they were followed).
+check_working_folder "$PWD"
+run_dir=$PWD
+
+. "$repo/scripts/xdisplay.sh"
+
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEPREFIX=${RECORTE_PREFIX:-$repo/build/prefix}
 export WINEARCH=win32
 # No Mono/Gecko installer dialogs; no desktop-integration helper writing menus and file
 # associations into the user's desktop (an association of BMP files with Wine would send every
@@ -56,7 +104,11 @@ if [ ${#needed[@]} -gt 0 ]; then
   }
 fi
 
-state=$(mktemp -d "${TMPDIR:-/tmp}/recorte-run.XXXXXX")   # mode 700: only we read it
+# Mode 700: only we read it. Wine reads a file of it by its Windows name, so it lies in a folder
+# that Windows can name.
+tmp=${TMPDIR:-/tmp}
+[ -z "$(unnameable "$tmp")" ] || tmp=/tmp
+state=$(mktemp -d "$tmp/recorte-run.XXXXXX")
 xvfb_pid=
 wm_pid=
 vnc_pid=
@@ -82,6 +134,15 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
+
+# The prefix, reached through a link of the state folder where Windows could not name its path
+# (Wine cannot set up a prefix there).
+mkdir -p "$prefix"
+export WINEPREFIX=$prefix
+if [ -n "$(unnameable "$prefix")" ]; then
+  ln -s "$prefix" "$state/prefix"
+  WINEPREFIX=$state/prefix
+fi
 
 # --- No display: a virtual one, reached through VNC ---------------------------------------------
 if [ -n "$headless" ]; then
@@ -148,7 +209,11 @@ sound_driver() {
 
 # Settings made on every run, as this display and desktop need them: windows are managed when a
 # window manager runs (unmanaged otherwise, so that no hide waits for one), the sound driver,
-# and BMP files opened through winebrowser with scripts/open-picture.sh.
+# and BMP files opened with scripts/open-picture.sh, which Wine starts as it is (a program of
+# this machine) with the file's Windows path as its one argument. The command names it through
+# the prefix's own drive, C:\Recorte, so that no path of the checkout is ever parsed; winebrowser
+# is not used (its Browsers value is split at commas and spaces, and it decodes percent escapes
+# in the file's name).
 managed=N
 window_manager_running && managed=Y
 reg="$state/run.reg"
@@ -156,25 +221,31 @@ reg="$state/run.reg"
   printf 'REGEDIT4\n\n'
   printf '[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="%s"\n\n' "$managed"
   printf '[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]\n"Audio"="%s"\n\n' "$(sound_driver)"
-  printf '[HKEY_CURRENT_USER\\Software\\Wine\\WineBrowser]\n"Browsers"="%s"\n\n' "$repo/scripts/open-picture.sh"
   cat <<'REG'
+[HKEY_CURRENT_USER\Software\Wine\WineBrowser]
+"Browsers"=-
+
 [HKEY_CLASSES_ROOT\.bmp]
 @="Recorte.Picture"
 
 [HKEY_CLASSES_ROOT\Recorte.Picture\shell\open\command]
-@="\"C:\\windows\\system32\\winebrowser.exe\" \"%1\""
+@="\"C:\\Recorte\\open-picture\" \"%1\""
 REG
 } >"$reg"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  say "setting up Wine for Recorte in $WINEPREFIX (the first time only, about 20 s)"
+if [ ! -f "$prefix/system.reg" ]; then
+  say "setting up Wine for Recorte in $prefix (the first time only, about 20 s)"
 fi
-mkdir -p "$WINEPREFIX"
 wine_started=1
 wine regedit /S "Z:${reg//\//\\}" >"$state/regedit.log" 2>&1 || {
-  say "the Wine prefix $WINEPREFIX could not be set up:"
+  say "the Wine prefix $prefix could not be set up:"
   sed 's/^/  /' "$state/regedit.log" >&2
   exit 1
 }
+# C:\Recorte: the program and the picture's opener of this checkout, as links.
+links="$WINEPREFIX/drive_c/Recorte"
+mkdir -p "$links"
+ln -sfn "$exe" "$links/recorte.exe"
+ln -sfn "$repo/scripts/open-picture.sh" "$links/open-picture"
 
 if [ -n "$headless" ]; then
   cat <<MSG
@@ -193,5 +264,5 @@ fi
 echo "Recorte runs in $run_dir (BMP_tmp.bmp lands there); close it with its centre button."
 
 status=0
-wine "$exe" || status=$?
+wine 'C:\Recorte\recorte.exe' || status=$?
 exit "$status"

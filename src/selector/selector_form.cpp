@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "app/logo_form.h"
 #include "frame/Cuadro.h"
 #include "selector/ClickSound.h"
 #include "selector/EditorLauncher.h"
+#include "vcl/OpaquePixels.h"
+#include "vcl/ReplacedFile.h"
+#include "vcl/Win32Text.h"
 
 using namespace vcl;
 
@@ -37,6 +41,11 @@ const char kCursorFailed[] = "Posici\xF3n Cursor Falla!!!";
 const char kCopyFailed[] = "No se pudo copiar la pantalla.";
 // Around the snapshot's full path.
 const char kOpenFailed[] = "La imagen se guard\xF3 en %s, pero no se pudo abrir con Paint.";
+// Around the snapshot's full path and the cause of a failed write.
+const char kSavedOnClipboardOnly[] = "La imagen est\xE1 en el portapapeles, pero no se pudo guardar en %s: %s.";
+const char kSavedNowhere[] =
+    "La imagen no se pudo copiar al portapapeles, que otro programa ocupa, ni guardar en %s: %s.";
+const char kNotSaved[] = "No se pudo guardar la imagen en %s: %s.";
 const char kClipboardBusy[] =
     "La imagen se guard\xF3 en BMP_tmp.bmp, pero no se pudo copiar al portapapeles: otro programa lo ocupa.";
 
@@ -70,6 +79,24 @@ void OpenSnapshot() {
     std::string text = kOpenFailed;
     text.replace(text.find("%s"), 2, where);
     ShowMessage(text);
+}
+
+// A failed write of the snapshot in the user's words: where the picture is, the full path and
+// what stood in the way.
+std::string SaveFailureText(const EFCreateError& e, bool toClipboard, bool clipboardMissed) {
+    std::string cause;
+    switch (e.Reason()) {
+        case EFCreateError::TReason::NoPermission: cause = "no hay permiso para escribir ah\xED"; break;
+        case EFCreateError::TReason::FolderInTheWay: cause = "hay una carpeta con ese nombre"; break;
+        case EFCreateError::TReason::NotAFile: cause = "hay algo con ese nombre que no es un archivo"; break;
+        case EFCreateError::TReason::InUse: cause = "otro programa tiene el archivo abierto"; break;
+        case EFCreateError::TReason::DiskFull: cause = "el disco est\xE1 lleno"; break;
+        case EFCreateError::TReason::Other: cause = win32_text::ErrorText(e.Code()); break;
+    }
+    std::string text = !toClipboard ? kNotSaved : clipboardMissed ? kSavedNowhere : kSavedOnClipboardOnly;
+    text.replace(text.find("%s"), 2, e.FileName().empty() ? std::string(kSnapshotFile) : e.FileName());
+    text.replace(text.find("%s"), 2, cause);
+    return text;
 }
 
 }  // namespace
@@ -108,7 +135,9 @@ void TForm1::FormActivate(TObject*) {
 }
 
 void TForm1::FormCloseQuery(TObject*, bool&) {
-    DeleteFileA(kSnapshotFile);  // no file, or one in use: nothing to do, the close goes ahead
+    // Only the program's own regular file goes (a link, a folder or a device of that name stays);
+    // no file, or one in use: nothing to do, the close goes ahead.
+    ReplacedFile::RemoveOwnFile(kSnapshotFile);
 }
 
 // The editor hand-off of a user's capture; then, if the clipboard was held by another program,
@@ -124,6 +153,14 @@ void TForm1::ShowAgainOnTop() {
     FormActivate(this);
 }
 
+// The program's other windows that could be on the screen go before a copy of it: the hint, the
+// frame, the logo.
+void TForm1::HideOwnWindows() {
+    Application->CancelHint();
+    if (Form3 && Form3->Visible()) Form3->Hide();
+    if (Form4 && Form4->Visible()) Form4->Hide();
+}
+
 void TForm1::PantallaClick(TObject*) {
     SetFormStyle(TFormStyle::fsNormal);
     Hide();
@@ -133,7 +170,8 @@ void TForm1::PantallaClick(TObject*) {
     CaptureWidth = GetSystemMetrics(SM_CXSCREEN);
     CaptureFileName = kSnapshotFile;
     CaptureToClipboard = true;
-    Sleep(kSettleMs);
+    HideOwnWindows();
+    PauseBeforeCopy(kSettleMs);
     try {
         BMP_Copy(this);
     } catch (...) {
@@ -145,12 +183,40 @@ void TForm1::PantallaClick(TObject*) {
     OpenAndTellAboutClipboard();
 }
 
+void TForm1::PauseBeforeCopy(DWORD ms) {
+    LARGE_INTEGER frequency, start, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    readyBitmap_.reset();
+    if (CaptureWidth > 0 && CaptureHeight > 0) readyBitmap_ = MakeBitmapForRequest();
+    QueryPerformanceCounter(&now);
+    const LONGLONG spentMs = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
+    if (spentMs < LONGLONG(ms)) Sleep(DWORD(ms - spentMs));
+}
+
+std::unique_ptr<TBitmap> TForm1::MakeBitmapForRequest() {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetHeight(CaptureHeight);
+    bitmap->SetWidth(CaptureWidth);
+    bitmap->TouchPixels();
+    return bitmap;
+}
+
+std::unique_ptr<TBitmap> TForm1::TakeBitmapForRequest() {
+    std::unique_ptr<TBitmap> ready = std::move(readyBitmap_);
+    if (ready && ready->Width() == CaptureWidth && ready->Height() == CaptureHeight) return ready;
+    ready.reset();
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetHeight(CaptureHeight);
+    bitmap->SetWidth(CaptureWidth);
+    return bitmap;
+}
+
 void TForm1::BMP_Copy(TObject*) {
     clipboardMissed_ = false;
     if (CaptureWidth <= 0 || CaptureHeight <= 0) return;
-    TBitmap bitmap;
-    bitmap.SetHeight(CaptureHeight);
-    bitmap.SetWidth(CaptureWidth);
+    const std::unique_ptr<TBitmap> made = TakeBitmapForRequest();
+    TBitmap& bitmap = *made;
     if (!bitmap.Bits()) throw ECaptureError(kCopyFailed);
     const WindowDC screen = WindowDC::OfWindow(nullptr);
     if (!screen.Handle()) throw ECaptureError(kCopyFailed);
@@ -166,8 +232,20 @@ void TForm1::BMP_Copy(TObject*) {
         copied = BitBlt(bitmap.Canvas()->Handle(), int(l - CaptureLeft), int(t - CaptureTop), int(r - l), int(b - t),
                         screen.Handle(), int(l), int(t), SRCCOPY) != 0;
     if (!copied) throw ECaptureError(kCopyFailed);
-    bitmap.SaveToFile(CaptureFileName);
+    // A 32-bit screen leaves the fourth byte of each pixel to whatever drew it; every picture
+    // says opaque there, so that no program that opens it shows part of it see-through.
+    if (bitmap.BitsPerPixel() == 32) {
+        GdiFlush();
+        MakeOpaque(static_cast<uint32_t*>(bitmap.Bits()), size_t(CaptureWidth) * size_t(CaptureHeight));
+    }
+    // The clipboard first, so that the capture is there even when the file cannot be written.
     if (CaptureToClipboard) clipboardMissed_ = !bitmap.SaveToClipboard(Application->Handle());
+    try {
+        bitmap.SaveToFile(CaptureFileName);
+    } catch (const EFCreateError& e) {
+        throw EFCreateError(SaveFailureText(e, CaptureToClipboard, clipboardMissed_), e.FileName(), e.Reason(),
+                            e.Code());
+    }
 }
 
 // ---- moving and hover ----
@@ -204,9 +282,15 @@ CursorReadout ReadoutFor(TPoint cursor, int left, int top, int width, int height
     return {"Area Exterior: " + where, clRed};
 }
 
-void TForm1::Timer1Timer(TObject*) {
+bool TForm1::SampleCursor() {
     POINT p;
-    if (!ReadCursor(&p)) {
+    if (!ReadCursor(&p)) return false;
+    CursorPos = TPoint{p.x, p.y};
+    return true;
+}
+
+void TForm1::Timer1Timer(TObject*) {
+    if (!SampleCursor()) {
         // CursorPos keeps the last good sample; one box at a time, however many ticks fail
         // while it is up.
         if (!cursorFailureShown_) {
@@ -216,7 +300,6 @@ void TForm1::Timer1Timer(TObject*) {
         }
         return;
     }
-    CursorPos = TPoint{p.x, p.y};
     const CursorReadout readout = ReadoutFor(CursorPos, Left(), Top(), Width(), Height(), ClientWidth(), ClientHeight());
     Edit1->SetFontColor(readout.color);
     Edit1->SetText(readout.text);
@@ -233,6 +316,7 @@ void TForm1::PressCorner(TMouseButton button, int anchorX, int anchorY) {
     // runs FormActivate, which ends any drag, so it comes before this one starts.
     TakeKeyboard();
     ClickSound::Play();
+    SampleCursor();  // what the frame's first placement compares with is where the mouse is now
     AnchorX = anchorX;
     AnchorY = anchorY;
     CornerDragActive = true;
@@ -258,6 +342,9 @@ void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
 
 void TForm1::de_abMouseMove(TObject*, TShiftState, int, int) {
     if (!CornerDragActive) return;
+    // The move comes before the tick that would sample where it went: the frame is placed from
+    // a sample taken now, never from one older than the move (a failed read keeps the last).
+    SampleCursor();
     PlaceFrame();
 }
 
@@ -304,7 +391,8 @@ void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     // Released on the anchor's row or column: there is nothing to capture, and no editor opens
     // on whatever an earlier capture left.
     if (CaptureWidth == 0 || CaptureHeight == 0) return;
-    Sleep(kSettleMs);
+    HideOwnWindows();
+    PauseBeforeCopy(kSettleMs);
     BMP_Copy(this);
     OpenAndTellAboutClipboard();
 }
@@ -322,7 +410,8 @@ void TForm1::CerrarClick(TObject*) {
     CaptureFileName = kSnapshotFile;
     CaptureToClipboard = false;  // the clipboard keeps the user's last capture
     try {
-        Sleep(kSettleMs);
+        HideOwnWindows();
+        PauseBeforeCopy(kSettleMs);
         BMP_Copy(this);
         Form4->Show();
         Form4->Fondo->Picture()->LoadFromFile(kSnapshotFile);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "vcl/Vcl.h"
@@ -84,7 +85,8 @@ public:
     void de_arMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
     void iz_abMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
     void de_abMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
-    // Runs for every move over (or captured by) a corner handle: places the frame window.
+    // Runs for every move over (or captured by) a corner handle: places the frame window from a
+    // cursor sample taken then.
     void de_abMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
     // Runs for every release over (or captured by) a corner handle: captures the region.
     void iz_arMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
@@ -92,9 +94,10 @@ public:
     void CerrarClick(vcl::TObject* Sender);
 
     // Copies the capture request's rectangle of the screen into the request's file, as a BMP of
-    // the screen's depth, and when CaptureToClipboard says so onto the clipboard too.
+    // the screen's depth, and when CaptureToClipboard says so onto the clipboard too, first.
     // ECaptureError when the screen cannot be copied, EFCreateError when the file cannot be
-    // written; an empty rectangle writes nothing.
+    // written (its message says where the picture is, the file's full path and the cause); an
+    // empty rectangle writes nothing.
     void BMP_Copy(vcl::TObject* Sender);
     // Whether the last BMP_Copy found the clipboard held by another program, so that the
     // picture is in the file only.
@@ -104,9 +107,20 @@ protected:
     vcl::TEventHandler ResolveHandler(const std::string& name) override;
 
 private:
+    // Reads the cursor into CursorPos through ReadCursor; false, keeping the last sample, when
+    // the read fails.
+    bool SampleCursor();
+    void HideOwnWindows();
     void PressCorner(vcl::TMouseButton button, int anchorX, int anchorY);
     void PlaceFrame();
     void ShowAgainOnTop();
+    // The pause before a snapshot, `ms` in all: the bitmap for the capture request is made and
+    // its memory brought in meanwhile, so that the copy does not wait for it.
+    void PauseBeforeCopy(DWORD ms);
+    std::unique_ptr<vcl::TBitmap> MakeBitmapForRequest();
+    // The bitmap the pause made, when it fits the request; else a new one.
+    std::unique_ptr<vcl::TBitmap> TakeBitmapForRequest();
+    std::unique_ptr<vcl::TBitmap> readyBitmap_;  // made by the pause, taken by the snapshot
     void OpenAndTellAboutClipboard();
     bool cursorFailureShown_ = false;
     bool clipboardMissed_ = false;

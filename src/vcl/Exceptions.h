@@ -15,10 +15,23 @@ public:
     std::string Message() const { return what(); }
 };
 
-// A file could not be created or written.
+// A file could not be created or written: the message in the platform's words, the file's full
+// path, what stood in the way and the system's error code.
 class EFCreateError : public Exception {
 public:
+    enum class TReason { NoPermission, FolderInTheWay, NotAFile, InUse, DiskFull, Other };
+
     using Exception::Exception;
+    EFCreateError(const std::string& message, const std::string& fileName, TReason reason, unsigned long code)
+        : Exception(message), fileName_(fileName), reason_(reason), code_(code) {}
+    const std::string& FileName() const { return fileName_; }
+    TReason Reason() const { return reason_; }
+    unsigned long Code() const { return code_; }
+
+private:
+    std::string fileName_;
+    TReason reason_ = TReason::Other;
+    unsigned long code_ = 0;
 };
 
 // A file could not be opened or read.

@@ -58,19 +58,27 @@ void MouseRouter::Button(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!target) return;
         if (button == TMouseButton::mbLeft) {
             // Only the left button captures the mouse: moves and the release then come to this
-            // control wherever the cursor goes.
+            // control wherever the cursor goes, and no hint shows until the release.
             captured_ = target;
             pressed_ = target;
+            Application->HoldHints(target);
             SetCapture(window);
         }
         target->MouseDown(button, shift, x - target->Left(), y - target->Top());
         return;
     }
-    TControl* target = form_.ControlAt(x, y);
+    TControl* const over = form_.ControlAt(x, y);
+    TControl* target = over;
     bool click = false;
     if (button == TMouseButton::mbLeft) {
         if (captured_) target = captured_;
         click = pressed_ && pressed_ == target && target->ContainsPoint(x, y);
+        if (captured_) {
+            Application->ReleaseHints();
+            // Released off the window: the mouse has left the pressed control, so coming back
+            // to it shows its hint again.
+            if (!over) Application->HintMouseMove(nullptr);
+        }
         captured_ = nullptr;
         pressed_ = nullptr;
         if (GetCapture() == window) ReleaseCapture();
@@ -87,6 +95,7 @@ void MouseRouter::Leave() {
 
 void MouseRouter::CaptureChanged(HWND newCapture) {
     if (newCapture != form_.WindowHandle()) {
+        if (captured_) Application->ReleaseHints();
         captured_ = nullptr;
         pressed_ = nullptr;
     }
@@ -114,6 +123,7 @@ bool MouseRouter::SetControlCursor() {
 }
 
 void MouseRouter::Reset() {
+    if (captured_) Application->ReleaseHints();
     captured_ = nullptr;
     pressed_ = nullptr;
     trackingLeave_ = false;

@@ -76,7 +76,7 @@ void TApplication::ShowException(const std::exception& e) {
 }
 
 void TApplication::HintMouseMove(TControl* control) {
-    if (control == hintControl_) return;
+    if (hintsHeld_ || control == hintControl_) return;
     hintControl_ = control;
     if (hintWindow_) hintWindow_->Hide();
     KillTimer(Handle(), kShowHintTimer);
@@ -91,6 +91,14 @@ void TApplication::CancelHint() {
     KillTimer(Handle(), kHideHintTimer);
 }
 
+void TApplication::HoldHints(TControl* control) {
+    CancelHint();
+    hintControl_ = control;
+    hintsHeld_ = true;
+}
+
+void TApplication::ReleaseHints() { hintsHeld_ = false; }
+
 std::string TApplication::ShownHint() const {
     return hintWindow_ && hintWindow_->Showing() ? hintWindow_->Text() : std::string();
 }
@@ -101,7 +109,11 @@ void TApplication::OnHintTimer(UINT_PTR id) {
         if (hintWindow_) hintWindow_->Hide();
         return;
     }
-    if (!hintControl_) return;
+    // No hint comes up while a button is down: a drag is under way (the right and middle
+    // buttons capture nothing, so only this tells).
+    const bool buttonDown = GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0 ||
+                            GetAsyncKeyState(VK_MBUTTON) < 0;
+    if (!hintControl_ || hintsHeld_ || buttonDown) return;
     POINT p{};
     GetCursorPos(&p);
     if (!hintWindow_) hintWindow_ = std::make_unique<THintWindow>();

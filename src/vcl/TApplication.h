@@ -58,8 +58,14 @@ public:
     void SetHintHidePause(int ms) { hintHidePause_ = ms; }
     // Forms report the control under the mouse on every move (nullptr when it leaves them).
     void HintMouseMove(TControl* control);
-    // A button press hides the hint until the mouse moves to another control.
+    // A button press hides the hint until the mouse moves to another control; so does a
+    // command that copies the screen.
     void CancelHint();
+    // A left-button press that captures the mouse to `control`: the hint goes, and none shows
+    // until ReleaseHints, whatever the mouse passes over; the hint then stays off until the
+    // mouse goes to another control.
+    void HoldHints(TControl* control);
+    void ReleaseHints();
     // The hint now on screen, empty when none is shown.
     std::string ShownHint() const;
 
@@ -76,6 +82,7 @@ private:
     int hintPause_ = 500;
     int hintHidePause_ = 2500;
     TControl* hintControl_ = nullptr;
+    bool hintsHeld_ = false;
     std::unique_ptr<THintWindow> hintWindow_;
 };
 

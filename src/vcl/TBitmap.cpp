@@ -4,6 +4,7 @@
 
 #include "vcl/BmpCodec.h"
 #include "vcl/Exceptions.h"
+#include "vcl/ReplacedFile.h"
 #include "vcl/TClipboard.h"
 #include "vcl/Win32Text.h"
 #include "vcl/WindowDC.h"
@@ -41,6 +42,15 @@ void TBitmap::SetHeight(int height) {
     if (height == height_) return;
     height_ = height;
     Rebuild();
+}
+
+void TBitmap::TouchPixels() {
+    if (!bits_) return;
+    const uint64_t rowBytes = (uint64_t(width_) * uint64_t(bitsPerPixel_) + 31) / 32 * 4;
+    const uint64_t bytes = rowBytes * uint64_t(height_);
+    volatile uint8_t* p = static_cast<uint8_t*>(bits_);
+    for (uint64_t at = 0; at < bytes; at += 4096) p[at] = 0;
+    if (bytes) p[bytes - 1] = 0;
 }
 
 void TBitmap::Rebuild() {
@@ -109,29 +119,11 @@ bool TBitmap::SaveToClipboard(HWND owner) {
 void TBitmap::SaveToFile(const std::string& fileName) {
     uint64_t imageBytes = 0;
     const std::vector<uint8_t> header = FileHeader(imageBytes);
-
-    HANDLE file = CreateFileA(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        throw EFCreateError("Cannot create file \"" + fileName + "\". " + win32_text::ErrorText(GetLastError()));
+    ReplacedFile file(fileName);
     GdiFlush();
-    auto write = [file](const void* data, uint64_t size) {
-        const auto* p = static_cast<const uint8_t*>(data);
-        while (size > 0) {
-            const DWORD chunk = static_cast<DWORD>(size < (1u << 24) ? size : (1u << 24));
-            DWORD done = 0;
-            if (!WriteFile(file, p, chunk, &done, nullptr) || done == 0) return false;
-            p += done;
-            size -= done;
-        }
-        return true;
-    };
-    const bool ok = write(header.data(), header.size()) && (imageBytes == 0 || write(bits_, imageBytes));
-    const DWORD error = GetLastError();
-    CloseHandle(file);
-    if (!ok) {
-        DeleteFileA(fileName.c_str());
-        throw EFCreateError("Cannot write file \"" + fileName + "\". " + win32_text::ErrorText(error));
-    }
+    file.Write(header.data(), header.size());
+    if (imageBytes > 0) file.Write(bits_, imageBytes);
+    file.Commit();
 }
 
 }  // namespace vcl

@@ -29,11 +29,17 @@ public:
     void SetWidth(int width);
     void SetHeight(int height);
     int BitsPerPixel() const { return bitsPerPixel_; }
+    // The pixel memory, rows bottom-up; after GDI has drawn into it, GdiFlush before reading or
+    // writing it directly.
     const void* Bits() const { return bits_; }
+    void* Bits() { return bits_; }
     TCanvas* Canvas() { return canvas_.get(); }
+    // Brings every page of the pixel memory in (writing zeros, which it holds already), so that
+    // a copy into it does not stop for them.
+    void TouchPixels();
 
-    // Creates or truncates the file and writes the BMP; EFCreateError when it cannot be created
-    // or written completely (a partly written file is removed).
+    // Writes the BMP whole or not at all (see ReplacedFile): the file named holds either its
+    // old content or the new picture. EFCreateError, naming the cause, when it cannot be written.
     void SaveToFile(const std::string& fileName);
     // Puts the same picture as the file on the clipboard as a device-independent bitmap, owned
     // by `owner`; false when the clipboard could not be had (see TClipboard).

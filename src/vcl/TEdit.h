@@ -8,7 +8,7 @@
 
 namespace vcl {
 
-// A one-line edit field: a real EDIT child window of its form, re-created with the form's window.
+// A one-line edit field: a real EDIT child window of its form.
 // Its text, font colour and read-only state are kept here and only handed to the window when they
 // change; its windows follow the form's edit fields in TabOrder, which is the order Tab visits.
 class TEdit : public TWinControl {

@@ -47,50 +47,52 @@ void TForm::CreateHandle() {
     const DWORD style = WS_POPUP | WS_CLIPCHILDREN | (ActivateOnShow ? 0 : WS_SYSMENU);
     CreateWindowHandle(kFormClass, exStyle, win32_text::Widen(caption_).c_str(), style, left_, top_, width_, height_, owner,
                        Name());
-    if (!font_) {
-        font_.Reset(graphics::MakeFont(fontName_, fontHeight_));
-    }
+    // A window made to be shown gets its controls' windows once it is on screen (Show).
+    if (!showing_) CreateChildWindows();
+}
+
+void TForm::CreateChildWindows() {
+    if (childWindowsMade_ || !WindowHandle()) return;
+    childWindowsMade_ = true;
+    if (!font_) font_.Reset(graphics::MakeFont(fontName_, fontHeight_));
     for (TControl* c : controls_)
         if (auto* child = dynamic_cast<TWinControl*>(c)) child->CreateHandle(WindowHandle(), font_.Get());
 }
 
 void TForm::DestroyHandle() {
     // What waited for this window goes with it (and nothing is applied while it goes).
-    boundsPending_ = repaintPending_ = recreatePending_ = false;
+    boundsPending_ = repaintPending_ = zOrderPending_ = unmapPending_ = false;
     pendingShape_.Reset();
+    shapeWhileHidden_.Reset();
     for (TControl* c : controls_)
         if (auto* child = dynamic_cast<TWinControl*>(c)) child->DestroyHandle();
     DestroyWindowHandle();
+    childWindowsMade_ = false;
     font_.Reset();
     mouse_.Reset();
-}
-
-void TForm::RecreateHandle() {
-    DestroyHandle();
-    CreateHandle();
-    if (visible_) ShowWindow(WindowHandle(), ActivateOnShow ? SW_SHOW : SW_SHOWNOACTIVATE);
 }
 
 void TForm::SetFormStyle(TFormStyle style) {
     if (style == formStyle_) return;
     formStyle_ = style;
     if (!WindowHandle()) return;
-    // The new window is built once the handler is done, or, when the form is hidden first,
-    // only when it is needed again. The old window's shape goes with it.
-    recreatePending_ = true;
-    pendingShape_.Reset();
+    // The window changes band (always on top or not) once the handler is done: a style made
+    // normal and back within one handler leaves the window as it is.
+    zOrderPending_ = true;
     Defer();
 }
 
 void TForm::ApplyDeferred() {
     if (!WindowHandle()) return;
-    GdiRegion shape(std::move(pendingShape_));
-    if (recreatePending_) {
-        recreatePending_ = false;
-        boundsPending_ = false;  // the new window is made with the bounds as they are
-        RecreateHandle();
-    }
     HWND h = WindowHandle();
+    if (unmapPending_) Unmap();
+    if (zOrderPending_) {
+        zOrderPending_ = false;
+        const bool onTop = formStyle_ == TFormStyle::fsStayOnTop;
+        if (((GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) != onTop)
+            SetWindowPos(h, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    GdiRegion shape(std::move(pendingShape_));
     // In the order a single write would take: the shape for the new size, then the move. When
     // the whole window is painted right after, the shape need not redraw it first.
     if (shape) shape.HandToWindow(h, !repaintPending_);
@@ -156,7 +158,23 @@ void TForm::Show() {
             SetBounds(l, t, width_, height_);
         }
     }
-    HWND h = Handle();
+    if (unmapPending_) {
+        // Taken off the screen by Hide and not yet unmapped: it only needs its shape back, and
+        // keeps its place in the stacking and the activation it had.
+        unmapPending_ = false;
+        visible_ = true;
+        RestoreShape();
+        return;
+    }
+    showing_ = true;
+    HWND h;
+    try {
+        h = Handle();
+    } catch (...) {
+        showing_ = false;
+        throw;
+    }
+    showing_ = false;
     const bool wasVisible = visible_ && IsWindowVisible(h);
     visible_ = true;
     if (ActivateOnShow) {
@@ -179,6 +197,9 @@ void TForm::Show() {
         }
     }
     UpdateWindow(h);  // painted at once: a splash may be hidden again before the loop runs
+    // The controls' own windows, and the font they show, once the form is on screen: a window
+    // made to be shown waits only for what it draws.
+    CreateChildWindows();
 }
 
 void TForm::TakeKeyboard() {
@@ -188,15 +209,39 @@ void TForm::TakeKeyboard() {
 }
 
 void TForm::Hide() {
+    const bool wasVisible = visible_;
     visible_ = false;
-    if (recreatePending_) {
-        // Hidden before its new window was built: nothing of it stays on screen, and the
-        // window is built when it is needed again.
-        DestroyHandle();
+    HWND h = WindowHandle();
+    if (unmapPending_) return;  // already off the screen
+    if (!h || !wasVisible || !IsWindowVisible(h)) {
+        ApplyDeferredNow();
+        if (WindowHandle()) ShowWindow(WindowHandle(), SW_HIDE);
         return;
     }
-    ApplyDeferredNow();
-    if (WindowHandle()) ShowWindow(WindowHandle(), SW_HIDE);
+    // Off the screen at once, by an empty shape: the window neither shows nor takes the mouse,
+    // which is far quicker than unmapping the active window. It is unmapped once the handler is
+    // done, unless it is shown again first; what else waits for it waits on.
+    shapeWhileHidden_.Reset(CreateRectRgn(0, 0, 0, 0));
+    hadShapeWhileHidden_ = GetWindowRgn(h, shapeWhileHidden_.Get()) != ERROR;
+    GdiRegion empty(CreateRectRgn(0, 0, 0, 0));
+    empty.HandToWindow(h, true);
+    unmapPending_ = true;
+    Defer();
+}
+
+void TForm::RestoreShape() {
+    HWND h = WindowHandle();
+    if (hadShapeWhileHidden_) shapeWhileHidden_.HandToWindow(h, true);
+    else SetWindowRgn(h, nullptr, TRUE);
+    shapeWhileHidden_.Reset();
+    hadShapeWhileHidden_ = false;
+}
+
+void TForm::Unmap() {
+    unmapPending_ = false;
+    HWND h = WindowHandle();
+    ShowWindow(h, SW_HIDE);
+    RestoreShape();  // for the next showing; the window is unmapped, nothing is drawn
 }
 
 void TForm::Close() {
@@ -301,6 +346,9 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             FollowWindowPos(*reinterpret_cast<const WINDOWPOS*>(lParam));
             break;  // the system's handling sends WM_MOVE and WM_SIZE
         case WM_ACTIVATE:
+            // A window that Hide took off the screen while it was active is unmapped as soon as
+            // another window has the activation: that costs nothing more then.
+            if (LOWORD(wParam) == WA_INACTIVE && unmapPending_) Unmap();
             if (LOWORD(wParam) != WA_INACTIVE && OnActivate) OnActivate(this);
             return 0;
         case WM_MOUSEMOVE:

@@ -18,8 +18,10 @@ namespace vcl {
 class TControl;
 
 // A top-level window and the controls on it. Its layout is data read from the program's
-// resources; handlers are bound by name. The window itself is created when first needed, and
-// created anew (losing its region) when FormStyle changes. Its bounds follow the window wherever
+// resources; handlers are bound by name. The window itself is created when first needed and
+// lives as long as the form; FormStyle only moves it in or out of the always-on-top band, and
+// Hide takes it off the screen at once (an empty shape), unmapping it when the handler is done
+// unless it is shown again before. Its bounds follow the window wherever
 // it is moved, by the program, the system or a window manager. Bounds, shape and repaints asked
 // for while a message is handled reach the window together, as one move and one shape, before
 // the next message (or as soon as the form is shown, hidden or its handle is asked for).
@@ -67,8 +69,9 @@ public:
     // Shows the window, brings it to the front and paints it; the first showing places a
     // poDesktopCenter form in the middle of the primary screen.
     void Show();
-    // Hides the window; one that waits to be created anew for a style change is destroyed
-    // instead, and built again when it is needed.
+    // Hides the window. A window on screen leaves it at once, by an empty shape, and is unmapped
+    // when the outermost handler is done (or its handle is asked for); shown again before that,
+    // it gets its shape back and keeps its place in the stacking and its activation.
     void Hide();
     // Asks OnCloseQuery; the main form then ends the program, any other form is hidden.
     void Close();
@@ -122,10 +125,17 @@ private:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void CreateHandle();
     void DestroyHandle();
-    void RecreateHandle();
+    // Makes the windows of the controls that have one (the edit fields), with the form's font.
+    void CreateChildWindows();
+    // Gives the window back the shape it had when Hide took it off the screen.
+    void RestoreShape();
+    // Unmaps a window that Hide took off the screen.
+    void Unmap();
     // Applies the bounds, shape, style and repaint asked for since the last time.
     void ApplyDeferred() override;
-    bool HasDeferred() const { return boundsPending_ || repaintPending_ || recreatePending_ || pendingShape_; }
+    bool HasDeferred() const {
+        return boundsPending_ || repaintPending_ || zOrderPending_ || unmapPending_ || pendingShape_;
+    }
     // Runs when the window has moved or changed size, whoever did it: the bounds follow it.
     void FollowWindowPos(const WINDOWPOS& pos);
     void AlignControls();
@@ -144,11 +154,16 @@ private:
     bool visible_ = false;
     bool visibleAtCreation_ = false;
     bool shownOnce_ = false;
+    bool childWindowsMade_ = false;  // the controls' own windows exist
+    bool showing_ = false;           // Show is making the window
     std::vector<TControl*> controls_;
     bool boundsPending_ = false;    // the bounds have not reached the window yet
     bool repaintPending_ = false;   // a repaint waits for them
-    bool recreatePending_ = false;  // the style changed: the window must be created anew
+    bool zOrderPending_ = false;    // the style changed: the window goes in or out of the top band
+    bool unmapPending_ = false;     // hidden by an empty shape, to be unmapped
     GdiRegion pendingShape_;        // the shape that waits to reach the window
+    GdiRegion shapeWhileHidden_;    // the shape the window had before Hide emptied it
+    bool hadShapeWhileHidden_ = false;
     MouseRouter mouse_{*this};
     ControlPainter painter_;
 };

@@ -68,6 +68,11 @@ LRESULT THintWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             Paint();
             return 0;
         case WM_NCHITTEST:
+            // The mouse has come onto the hint, on its way to what lies under it: the hint goes
+            // at once, so that the press that follows reaches that window. (A hint that only
+            // answered HTTRANSPARENT would still take the press where each top-level window is
+            // a window of the display server of its own, as under Wine.)
+            Hide();
             return HTTRANSPARENT;
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;

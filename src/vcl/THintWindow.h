@@ -10,7 +10,7 @@
 namespace vcl {
 
 // The small window that shows a control's hint next to the mouse, above everything, without
-// taking the focus.
+// taking the focus or the mouse.
 class THintWindow : public TWindow {
 public:
     THintWindow() = default;
@@ -24,7 +24,8 @@ public:
     HWND Handle() const { return WindowHandle(); }
 
 private:
-    // Runs for every message of the hint window: it paints itself and never takes the mouse.
+    // Runs for every message of the hint window: it paints itself, never takes the mouse, and
+    // goes as soon as the mouse comes onto it.
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void Paint();
 

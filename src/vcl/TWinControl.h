@@ -6,7 +6,7 @@
 
 namespace vcl {
 
-// A control with a window of its own, a child of its form's window and re-created with it. The
+// A control with a window of its own, a child of its form's window. The
 // form hands it the messages its window sends to the parent about itself (its colours), found
 // from the child window.
 class TWinControl : public TControl {
@@ -16,8 +16,8 @@ public:
 
     bool HasOwnWindow() const override { return true; }
     HWND Handle() const { return handle_; }
-    // Creates the control's window inside the form's window; the form calls it whenever its own
-    // window is created.
+    // Creates the control's window inside the form's window; the form calls it when its own
+    // window is made, or, when it is made to be shown, once it is on screen.
     virtual void CreateHandle(HWND parent, HFONT font) = 0;
     void DestroyHandle();
     // The control whose window `child` is, or nullptr.

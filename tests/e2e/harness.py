@@ -176,8 +176,17 @@ def windows_of_size(width, height, mapped=True):
 
 # --- Mouse --------------------------------------------------------------------------------------
 
+def pointer():
+    """Where the pointer is, (x, y)."""
+    fields = dict(f.split(":") for f in _run(["xdotool", "getmouselocation"]).decode().split())
+    return int(fields["x"]), int(fields["y"])
+
+
 def move(x, y):
-    _run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+    # --sync waits until the pointer has moved, which never happens when it is there already
+    # (xdotool then waits about 15 s).
+    if pointer() != (x, y):
+        _run(["xdotool", "mousemove", "--sync", str(x), str(y)])
 
 
 def press(button=1):

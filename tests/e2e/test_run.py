@@ -55,10 +55,10 @@ class Run:
     """scripts/run.sh started with its own working folder and mark; its output is collected
     line by line as it comes."""
 
-    def __init__(self, env):
+    def __init__(self, env, script=RUN):
         self.lines = []
         self._lock = threading.Lock()
-        self.process = subprocess.Popen([RUN], env=env, stdin=subprocess.DEVNULL,
+        self.process = subprocess.Popen([script], env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
@@ -137,8 +137,8 @@ class MakeRun(unittest.TestCase):
             env["DISPLAY"] = display
         return env
 
-    def start(self, env):
-        run = Run(env)
+    def start(self, env, script=RUN):
+        run = Run(env, script)
         self.cleanups.append(run.stop)
         return run
 
@@ -152,6 +152,45 @@ class MakeRun(unittest.TestCase):
             self.assertEqual(noise, [], "warnings in the terminal")
 
     def test_on_the_users_display_the_desktops_image_program_shows_the_picture(self):
+        self.capture_on_the_users_display(RUN, self.run_env(os.environ["DISPLAY"]))
+
+    def test_from_a_checkout_path_with_spaces_and_commas_nothing_else_runs(self):
+        # The checkout is reached through a folder named like a list of words ("a b,c"), the
+        # working folder's name holds a percent escape of another folder's name ("w%41" beside
+        # a "wA"), non-ASCII letters, a quote and a comma; PATH starts with "." and ends empty.
+        parent = os.path.join(self.dir, "a b,c")
+        os.makedirs(parent)
+        checkout = os.path.join(parent, "recorte")
+        os.symlink(harness.REPO, checkout)
+        self.run_dir = os.path.join(parent, "w%41 ñú'x,y")
+        os.makedirs(self.run_dir)
+        os.makedirs(os.path.join(parent, "wA ñú'x,y"))
+        with open(os.path.join(parent, "wA ñú'x,y", SNAPSHOT), "wb") as f:
+            f.write(b"BM another folder's picture")
+        # What a launch split at spaces, at commas or found through PATH's relative entries
+        # would start: the path's first word, its fragments relative to the working folder, and
+        # the tools run.sh uses, in the working folder.
+        ran = os.path.join(self.dir, "planted-ran.log")
+        planted = [os.path.join(self.dir, "a"),
+                   os.path.join(self.run_dir, "c", "recorte", "scripts", "open-picture.sh")]
+        planted += [os.path.join(self.run_dir, name) for name in ("xdpyinfo", "xprop", "xdg-mime", "xdg-open", "wine")]
+        for path in planted:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write('#!/bin/sh\nprintf "%%s\\n" "$0" >>"%s"\nexit 1\n' % ran)
+            os.chmod(path, 0o755)
+        env = self.run_env(os.environ["DISPLAY"])
+        env["PATH"] = ".:" + env["PATH"] + ":"
+        self.capture_on_the_users_display(os.path.join(checkout, "scripts", "run.sh"), env)
+        self.assertFalse(os.path.exists(ran), "a planted program ran: %s" % (os.path.exists(ran) and open(ran).read()))
+        # The run used the checkout by that path.
+        opener = os.path.join(self.prefix, "drive_c", "Recorte", "open-picture")
+        self.assertEqual(os.readlink(opener), os.path.join(checkout, "scripts", "open-picture.sh"))
+
+    def capture_on_the_users_display(self, script, env):
+        """make run (script) on the test display, where the desktop's default image program is
+        one that notes what it was given: a region captured from the bottom-right handle is
+        shown there, with the click sound; the centre button ends the run."""
         # The desktop has a default program for BMP images: one that notes what it was given.
         opened = os.path.join(self.dir, "opened.log")
         viewer = os.path.join(self.dir, "viewer.sh")
@@ -169,8 +208,8 @@ class MakeRun(unittest.TestCase):
         shutil.copy(os.path.join(os.environ["HOME"], ".asoundrc"), self.home)
         sounds = len(harness.sound_files())
 
-        display = os.environ["DISPLAY"]
-        run = self.start(self.run_env(display))
+        display = env["DISPLAY"]
+        run = self.start(env, script)
         s = harness.wait_until(lambda: harness.windows_of_size(53, 53), 90)
         self.assertTrue(s, "the selector did not appear:\n" + "\n".join(run.output()))
         s = s[0]
@@ -289,6 +328,30 @@ class MakeRun(unittest.TestCase):
         self.assertEqual(len(lines), 1, lines)
         self.assertIn(":%d" % number, lines[0])
         self.assertEqual(processes_marked(self.mark), [])
+
+    def test_a_working_folder_windows_cannot_name_is_one_line_and_a_failure_before_wine(self):
+        # (folder name, what the line names)
+        cases = [('say "hi"', '"'), ("back\\slash", "\\"), ("why?", "?"), ("pipe|d", "|"), ("<in", "<"),
+                 ("out>", ">"), ("star*", "*"), ("two\nlines", "control characters"), ("tab\there", "control characters"),
+                 ("ends.", "dot or a space"), ("ends ", "dot or a space")]
+        for name, named in cases:
+            with self.subTest(name=name):
+                folder = os.path.join(self.dir, name, "work")
+                prefix = os.path.join(self.dir, "prefix-never-made")
+                env = dict(self.run_env(os.environ["DISPLAY"]), RUN_DIR=folder, RECORTE_PREFIX=prefix)
+                result = subprocess.run([RUN], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, timeout=30)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertEqual(result.stdout, b"")
+                lines = result.stderr.decode().split("\n")
+                self.assertEqual(len(lines), 2, lines)  # one line and its end
+                self.assertIn("working folder", lines[0])
+                self.assertIn(named, lines[0].split("(it holds")[1])
+                shown = name.replace("\n", "\\n").replace("\t", "\\t")
+                self.assertIn(shown, lines[0], "the line names the folder")
+                self.assertFalse(os.path.exists(folder), "the folder is not made")
+                self.assertFalse(os.path.exists(prefix), "Wine has not started")
+                self.assertEqual(processes_marked(self.mark), [])
 
     def start_display(self):
         """A second private display (1400 x 900, room for the whole virtual screen) for the VNC

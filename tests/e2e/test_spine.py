@@ -35,10 +35,23 @@ class WholeScreen(RecorteTestCase):
         # The selector is back where it was, and the click sounded once.
         back = harness.wait_until(lambda: harness.windows_of_size(53, 53), 5)
         self.assertEqual([(w.x, w.y) for w in back], [(selector.x, selector.y)])
+        # On screen as before: the tile drawn, the desktop through its notches.
+        self.assert_tile_on_screen(selector)
         if sounds is not None and os.environ.get("RECORTE_SOUND_DIR"):
             self.assertTrue(harness.wait_until(lambda: len(harness.sound_files()) > sounds, 3),
                             "no click sound")
             self.assertTrue(harness.last_sound_is_the_click(), "the sound played is not the click")
+
+    def assert_tile_on_screen(self, selector):
+        def shown():
+            shot = harness.screenshot()
+            notch = shot.pixel(selector.x + 26, selector.y + 1)
+            corner = shot.pixel(selector.x + 1, selector.y + 1)
+            centre = shot.pixel(selector.x + 10, selector.y + 26)
+            return (notch == harness.pattern_pixel(selector.x + 26, selector.y + 1)
+                    and corner != harness.pattern_pixel(selector.x + 1, selector.y + 1)
+                    and centre != harness.pattern_pixel(selector.x + 10, selector.y + 26))
+        self.assertTrue(harness.wait_until(shown, 5), "the notched tile is not back on the screen")
 
     def test_closing_the_main_window_removes_the_file(self):
         self.start()

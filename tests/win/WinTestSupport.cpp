@@ -31,9 +31,22 @@ void Pump(int ms) {
     } while (static_cast<int>(end - GetTickCount()) > 0);
 }
 
+namespace {
+POINT scriptedCursor{};
+BOOL WINAPI ScriptedCursor(LPPOINT p) {
+    *p = scriptedCursor;
+    return TRUE;
+}
+}  // namespace
+
 void MoveTo(int x, int y) {
+    // The move handler samples the cursor itself: it reads (x, y) for this move.
     Form1->CursorPos = vcl::TPoint{x, y};
+    scriptedCursor = POINT{x, y};
+    const auto read = Form1->ReadCursor;
+    Form1->ReadCursor = ScriptedCursor;
     Form1->de_abMouseMove(Form1, {}, 0, 0);
+    Form1->ReadCursor = read;
 }
 
 void Release(int x, int y) {

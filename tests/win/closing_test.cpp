@@ -52,7 +52,7 @@ TEST(Closing, FailuresAreShownAndTheProgramStillEnds) {
         {"garbage", false, {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'}, false, "Bitmap image is not valid."},
         {"truncated", false, truncated, false, "Bitmap image is not valid."},
         {"missing", false, {}, false, "Cannot open file \"BMP_tmp.bmp\""},
-        {"unwritable", true, {}, true, "Cannot create file \"BMP_tmp.bmp\""},
+        {"unwritable", true, {}, true, "No se pudo guardar la imagen en "},
     };
     DialogWatcher dialogs;
     for (const Case& c : cases) {

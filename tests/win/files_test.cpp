@@ -1,11 +1,17 @@
-// The snapshot file when it cannot be written or removed: a capture into a directory of that
-// name, into a file held open without sharing or into a read-only file shows the file error,
-// leaves what was there, starts no editor and leaves the selector usable; removing a file that is
-// in use at the end fails quietly and the program still ends.
+// The snapshot file when it cannot be written or removed, or when something else sits at its
+// name. A capture that cannot write the file still puts the picture on the clipboard, says so
+// with the file's full path and the cause, leaves what was there exactly as it was and no new
+// file beside it, starts no editor and leaves the selector usable; a link at the name is
+// replaced, never written through. The exit removes only the program's own regular file.
 // (A handle of this process stands for another program's: sharing is checked across processes
-// alike.)
+// alike. Links, pipes, devices, immutable folders and a full disk are made by Unix programs,
+// which Wine runs.)
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "DialogWatcher.h"
 #include "WinTestSupport.h"
@@ -18,7 +24,13 @@ using namespace wintest;
 namespace {
 
 const char kFile[] = "BMP_tmp.bmp";
-const char kCreateError[] = "Cannot create file \"BMP_tmp.bmp\"";
+// What the box says (UTF-8, as the watcher reads it) before the full path, and after it.
+const char kOnClipboardOnly[] = "La imagen est\xC3\xA1 en el portapapeles, pero no se pudo guardar en ";
+const char kNoPermission[] = ": no hay permiso para escribir ah\xC3\xAD.";
+const char kFolder[] = ": hay una carpeta con ese nombre.";
+const char kNotAFile[] = ": hay algo con ese nombre que no es un archivo.";
+const char kInUse[] = ": otro programa tiene el archivo abierto.";
+const char kDiskFull[] = ": el disco est\xC3\xA1 lleno.";
 
 void WriteKeep() {
     HANDLE f = CreateFileA(kFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -66,9 +78,9 @@ SIZE WholeScreen() {
 SIZE Region() {
     vcl::TApplication::Guard([] {
         Form1->de_abMouseDown(Form1, vcl::TMouseButton::mbLeft, {}, 5, 5);
-        Form1->CursorPos = vcl::TPoint{Form1->AnchorX + 40, Form1->AnchorY + 30};
-        Form1->de_abMouseMove(Form1, {}, 0, 0);
-        Form1->iz_arMouseUp(Form1, vcl::TMouseButton::mbLeft, {}, 0, 0);
+        const int x = Form1->AnchorX + 40, y = Form1->AnchorY + 30;
+        MoveTo(x, y);  // the move handler samples the mouse there
+        Release(x, y);
     });
     return SIZE{40, 30};
 }
@@ -150,29 +162,156 @@ struct Command {
     SIZE (*run)();
 };
 
+// The Unix path of a folder that EnterFolder made on drive Z:, empty for any other.
+std::string UnixPath(const std::string& dir) {
+    if (dir.size() < 3 || (dir[0] != 'Z' && dir[0] != 'z') || dir[1] != ':') return {};
+    std::string path = dir.substr(2);
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+// Runs `command` with the Unix shell in the Unix folder `where` and waits for it (up to 20 s);
+// true when it succeeded. Its process cannot be waited for from here, so it leaves a mark.
+bool RunUnix(const std::string& where, const std::string& command) {
+    static int runs = 0;
+    const std::string mark = "unix-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs);
+    const std::string markPath = where + "/../" + mark;
+    std::string commandLine = "sh -c \"cd '" + where + "' && { " + command + "; } >/dev/null 2>&1; echo $? >'" +
+                              markPath + ".tmp' && mv '" + markPath + ".tmp' '" + markPath + "'\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA("Z:\\bin\\sh", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::string windowsMark = "Z:" + markPath;
+    for (char& c : windowsMark)
+        if (c == '/') c = '\\';
+    if (!PumpUntil([&] { return FileExists(windowsMark); }, 20000)) return false;
+    const std::vector<uint8_t> status = ReadFileBytes(windowsMark);
+    DeleteFileA(windowsMark.c_str());
+    return !status.empty() && status[0] == '0';
+}
+
+// Turns a hang into a failure: a command that has not returned within `ms` ends the test
+// program with a message naming it.
+class Watchdog {
+public:
+    Watchdog(const char* what, DWORD ms) : what_(what), ms_(ms), done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        thread_ = CreateThread(nullptr, 0, &Watchdog::Watch, this, 0, nullptr);
+    }
+    ~Watchdog() {
+        SetEvent(done_);
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+        CloseHandle(done_);
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    static DWORD WINAPI Watch(void* self) {
+        auto* w = static_cast<Watchdog*>(self);
+        if (WaitForSingleObject(w->done_, w->ms_) == WAIT_TIMEOUT) {
+            fprintf(stderr, "FAILED: %s hung for %lu ms\n", w->what_, static_cast<unsigned long>(w->ms_));
+            fflush(stderr);
+            ExitProcess(3);
+        }
+        return 0;
+    }
+    const char* what_;
+    DWORD ms_;
+    HANDLE done_;
+    HANDLE thread_;
+};
+
+// The clipboard's device-independent bitmap, empty when it has none.
+std::vector<uint8_t> ClipboardDib() {
+    std::vector<uint8_t> dib;
+    if (!OpenClipboard(nullptr)) return dib;
+    if (HANDLE h = GetClipboardData(CF_DIB)) {
+        const auto* p = static_cast<const uint8_t*>(GlobalLock(h));
+        if (p) dib.assign(p, p + GlobalSize(h));
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return dib;
+}
+
+void PutTextOnClipboard() {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 5);
+    memcpy(GlobalLock(text), "text", 5);
+    GlobalUnlock(text);
+    SetClipboardData(CF_TEXT, text);
+    CloseClipboard();
+}
+
+// The names in the current folder other than the snapshot's own and `keep`.
+std::vector<std::string> OtherNames(const std::vector<std::string>& keep = {}) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA("*", &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == ".." || name == kFile) continue;
+        if (std::find(keep.begin(), keep.end(), name) == keep.end()) names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string all;
+    for (const std::string& n : names) all += n + " ";
+    return all;
+}
+
 // Runs `command` against whatever the snapshot file is now, expecting the file error and no
 // other effect; then, once `clear` has taken the obstacle away, the same command works.
+// The box names the full path and `cause`; the clipboard holds the capture; nothing new is left
+// beside the file (`keep`: what the case itself put there).
 template <class Clear>
-void ExpectFileErrorThenRecovery(DialogWatcher& dialogs, SIZE (*command)(), Clear clear) {
+void ExpectFileErrorThenRecovery(DialogWatcher& dialogs, SIZE (*command)(), const char* cause, Clear clear,
+                                 const std::vector<std::string>& keep = {}) {
     Form1->Show();
     Form1->SetFormStyle(vcl::TFormStyle::fsStayOnTop);
     Form1->SetBounds(200, 150, 53, 53);
     Form1->FormActivate(Form1);
     Pump(50);
     dialogs.Clear();
+    PutTextOnClipboard();
+    char full[MAX_PATH];
+    GetFullPathNameA(kFile, MAX_PATH, full, nullptr);
     size_t started = RecorderLines().size();
-    command();
+    SIZE size{};
+    {
+        Watchdog watchdog("a capture onto what is at the name", 20000);
+        size = command();
+    }
     ASSERT_TRUE(PumpUntil([&] { return !dialogs.Texts().empty(); }, 3000)) << "no error shown";
-    EXPECT_NE(dialogs.Texts()[0].find(kCreateError), std::string::npos) << dialogs.Texts()[0];
+    EXPECT_EQ(dialogs.Texts()[0], kOnClipboardOnly + std::string(full) + cause);
     Pump(300);
     EXPECT_EQ(dialogs.Texts().size(), 1u);
     EXPECT_EQ(RecorderLines().size(), started) << "no editor after a failed write";
+    const std::vector<uint8_t> dib = ClipboardDib();
+    EXPECT_EQ(dib.size(), 40u + size_t(size.cx) * size.cy * 4) << "the capture is on the clipboard";
+    if (dib.size() >= 40) {
+        EXPECT_EQ(reinterpret_cast<const BITMAPINFOHEADER*>(dib.data())->biWidth, size.cx);
+        EXPECT_EQ(reinterpret_cast<const BITMAPINFOHEADER*>(dib.data())->biHeight, size.cy);
+    }
+    EXPECT_EQ(OtherNames(keep), std::vector<std::string>()) << "left beside it: " << Joined(OtherNames(keep));
     ExpectSelectorUsable();
 
     clear();
     dialogs.Clear();
     started = RecorderLines().size();
-    const SIZE size = command();
+    size = command();
     EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.Texts()[0];
     EXPECT_EQ(ReadFileBytes(kFile).size(), 54u + size_t(size.cx) * size.cy * 4) << "the capture after";
     EXPECT_TRUE(WaitRecorderLines(started, 5000)) << "Paint after the capture after";
@@ -187,7 +326,7 @@ TEST(Files, RegionIntoAnUnwritableFile) {
         SCOPED_TRACE("a directory of that name");
         EnterFolder("dir");
         CreateDirectoryA(kFile, nullptr);
-        ExpectFileErrorThenRecovery(dialogs, Region, [] {
+        ExpectFileErrorThenRecovery(dialogs, Region, kFolder, [] {
             EXPECT_TRUE(GetFileAttributesA(kFile) & FILE_ATTRIBUTE_DIRECTORY) << "the directory stays";
             RemoveDirectoryA(kFile);
         });
@@ -197,7 +336,7 @@ TEST(Files, RegionIntoAnUnwritableFile) {
         EnterFolder("held");
         HANDLE held = HoldOpen(0);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        ExpectFileErrorThenRecovery(dialogs, Region, [&] {
+        ExpectFileErrorThenRecovery(dialogs, Region, kInUse, [&] {
             CloseHandle(held);
             EXPECT_EQ(ReadFileBytes(kFile), std::vector<uint8_t>({'k', 'e', 'e', 'p'})) << "the old file is kept";
         });
@@ -212,7 +351,7 @@ TEST(Files, CaptureIntoAReadOnlyFile) {
         EnterFolder("readonly");
         ReadOnlyFile readOnly;
         if (!readOnly.Valid()) GTEST_SKIP() << "no way to make a file read-only for this user here";
-        ExpectFileErrorThenRecovery(dialogs, c.run, [&] {
+        ExpectFileErrorThenRecovery(dialogs, c.run, kNoPermission, [&] {
             EXPECT_EQ(ReadFileBytes(kFile), std::vector<uint8_t>({'k', 'e', 'e', 'p'})) << "the old file is kept";
             EXPECT_TRUE(GetFileAttributesA(kFile) & FILE_ATTRIBUTE_READONLY);
             readOnly.Release();
@@ -250,7 +389,9 @@ TEST(Files, RemovingAFileInUseAtTheEndFailsQuietly) {
         const std::vector<std::string> texts = dialogs.Texts();
         if (r.button) {
             ASSERT_EQ(texts.size(), 1u) << "only the capture's error";
-            EXPECT_NE(texts[0].find(kCreateError), std::string::npos) << texts[0];
+            char full[MAX_PATH];
+            GetFullPathNameA(kFile, MAX_PATH, full, nullptr);
+            EXPECT_EQ(texts[0], "No se pudo guardar la imagen en " + std::string(full) + kInUse);
         } else {
             EXPECT_TRUE(texts.empty()) << texts[0];
         }
@@ -270,6 +411,156 @@ TEST(Files, RemovingAFileInUseAtTheEndFailsQuietly) {
     Pump(300);
     EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.Texts()[0];
     EXPECT_TRUE(FileExists(kFile)) << "a read-only file stays";
+}
+
+// Rows made by the Unix shell in the folder: `setUp` puts something at the name, `after` must hold
+// once the capture (or the exit) is done.
+struct UnixRow {
+    const char* name;
+    const char* setUp;
+    const char* after;
+};
+
+// The folder for a row made by the Unix shell; empty (and the test skipped) where it cannot be.
+std::string EnterUnixFolder(const std::string& name) {
+    const std::string unix = UnixPath(EnterFolder(name));
+    // Emptied from Unix too: Paint's stand-in may still hold the last row's picture.
+    if (unix.empty() || !RunUnix(unix, "rm -rf ./* && true")) return {};
+    return unix;
+}
+
+TEST(Files, ALinkAtTheNameIsReplacedNeverWrittenThrough) {
+    const UnixRow rows[] = {
+        {"a link to another file", "echo target >target && ln -s target BMP_tmp.bmp",
+         "test -f BMP_tmp.bmp && ! test -L BMP_tmp.bmp && grep -qx target target"},
+        {"a dangling link", "ln -s nowhere BMP_tmp.bmp",
+         "test -f BMP_tmp.bmp && ! test -L BMP_tmp.bmp && ! test -e nowhere"},
+    };
+    DialogWatcher dialogs;
+    for (const UnixRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string unix = EnterUnixFolder("link");
+        if (unix.empty()) GTEST_SKIP() << "Unix programs cannot be run from here";
+        ASSERT_TRUE(RunUnix(unix, r.setUp));
+        Form1->Show();
+        Form1->SetFormStyle(vcl::TFormStyle::fsStayOnTop);
+        Form1->FormActivate(Form1);
+        dialogs.Clear();
+        const size_t started = RecorderLines().size();
+        const SIZE size = Region();
+        EXPECT_TRUE(WaitRecorderLines(started, 5000)) << "Paint opens the new picture";
+        EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.Texts()[0];
+        EXPECT_TRUE(RunUnix(unix, r.after)) << "the link itself is replaced by the picture: " << r.after;
+        EXPECT_EQ(ReadFileBytes(kFile).size(), 54u + size_t(size.cx) * size.cy * 4);
+        EXPECT_EQ(ClipboardDib().size(), 40u + size_t(size.cx) * size.cy * 4);
+    }
+}
+
+TEST(Files, CaptureOntoWhatIsNoFileNeverWaits) {
+    const struct {
+        UnixRow row;
+        const char* cause;
+        const Command command;
+    } rows[] = {
+        {{"a pipe", "mkfifo BMP_tmp.bmp", "test -p BMP_tmp.bmp"}, kNotAFile, {"whole screen", WholeScreen}},
+        {{"a pipe", "mkfifo BMP_tmp.bmp", "test -p BMP_tmp.bmp"}, kNotAFile, {"region", Region}},
+        {{"a device", "mknod BMP_tmp.bmp c 1 3", "test -c BMP_tmp.bmp"}, kNotAFile, {"region", Region}},
+        {{"a link to a folder", "mkdir aim && ln -s aim BMP_tmp.bmp", "test -L BMP_tmp.bmp && test -d aim"},
+         kFolder, {"region", Region}},
+    };
+    DialogWatcher dialogs;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.row.name) + ", " + r.command.name);
+        const std::string unix = EnterUnixFolder("nofile");
+        if (unix.empty()) GTEST_SKIP() << "Unix programs cannot be run from here";
+        ASSERT_TRUE(RunUnix(unix, r.row.setUp));
+        ExpectFileErrorThenRecovery(
+            dialogs, r.command.run, r.cause,
+            [&] {
+                EXPECT_TRUE(RunUnix(unix, r.row.after)) << "left as it was: " << r.row.after;
+                RunUnix(unix, "rm BMP_tmp.bmp");
+            },
+            {"aim"});
+    }
+}
+
+TEST(Files, CaptureIntoAReadOnlyFolder) {
+    DialogWatcher dialogs;
+    const std::string unix = EnterUnixFolder("readonly-folder");
+    if (unix.empty()) GTEST_SKIP() << "Unix programs cannot be run from here";
+    WriteKeep();
+    if (!RunUnix(unix, "chattr +i .")) GTEST_SKIP() << "no way to make a folder read-only for this user here";
+    ExpectFileErrorThenRecovery(dialogs, Region, kNoPermission, [&] {
+        RunUnix(unix, "chattr -i .");
+        EXPECT_EQ(ReadFileBytes(kFile), std::vector<uint8_t>({'k', 'e', 'e', 'p'})) << "the old file is kept";
+    });
+}
+
+TEST(Files, CaptureOntoAFullDisk) {
+    DialogWatcher dialogs;
+    const std::string dir = EnterFolder("full");
+    const std::string unix = UnixPath(dir);
+    if (unix.empty() || !RunUnix(unix, "mkdir -p disk && mount -t tmpfs -o size=8m tmpfs disk"))
+        GTEST_SKIP() << "cannot mount a small disk (tmpfs) here: this needs root and mount rights";
+    ASSERT_TRUE(SetCurrentDirectoryA((dir + "\\disk").c_str()));
+    WriteKeep();
+    RunUnix(unix + "/disk", "cat /dev/zero >fill");
+    const Command commands[] = {{"region", Region}, {"whole screen", WholeScreen}};
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        ExpectFileErrorThenRecovery(
+            dialogs, c.run, kDiskFull,
+            [&] {
+                EXPECT_EQ(ReadFileBytes(kFile), std::vector<uint8_t>({'k', 'e', 'e', 'p'})) << "the old file is kept";
+                RunUnix(unix + "/disk", "rm fill");
+            },
+            {"fill"});
+        ClearSnapshot();
+        WriteKeep();
+        RunUnix(unix + "/disk", "cat /dev/zero >fill");
+    }
+    ClearSnapshot();
+    SetCurrentDirectoryA(dir.c_str());
+    // Paint's stand-in may still have the last picture open: the disk goes once it lets go, or
+    // is detached at once.
+    RunUnix(unix, "for i in 1 2 3 4 5 6 7 8 9 10; do umount disk && break; sleep 0.3; done; "
+                  "if mountpoint -q disk; then umount -l disk; fi; rmdir disk");
+    EXPECT_FALSE(RunUnix(unix, "mountpoint -q disk")) << "the small disk is gone";
+}
+
+TEST(Files, TheExitRemovesOnlyTheProgramsOwnFile) {
+    const UnixRow rows[] = {
+        {"its own regular file", "echo old >BMP_tmp.bmp", "! test -e BMP_tmp.bmp"},
+        {"a link to another file", "echo target >target && ln -s target BMP_tmp.bmp",
+         "test -L BMP_tmp.bmp && grep -qx target target"},
+        {"a dangling link", "ln -s nowhere BMP_tmp.bmp", "test -L BMP_tmp.bmp"},
+        {"a folder", "mkdir BMP_tmp.bmp", "test -d BMP_tmp.bmp"},
+        {"a pipe", "mkfifo BMP_tmp.bmp", "test -p BMP_tmp.bmp"},
+        {"a device", "mknod BMP_tmp.bmp c 1 3", "test -c BMP_tmp.bmp"},
+        {"what a killed write left, and names that are not its own",
+         "echo half >BMP_tmp.bmp.0123abcd.tmp && echo other >BMP_tmp.bmp.notmine.tmp && echo t >target && "
+         "ln -s target BMP_tmp.bmp.89abcdef.tmp",
+         "! test -e BMP_tmp.bmp.0123abcd.tmp && test -f BMP_tmp.bmp.notmine.tmp && test -L BMP_tmp.bmp.89abcdef.tmp && "
+         "test -f target"},
+    };
+    DialogWatcher dialogs;
+    for (const UnixRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string unix = EnterUnixFolder("exit-unix");
+        if (unix.empty()) GTEST_SKIP() << "Unix programs cannot be run from here";
+        ASSERT_TRUE(RunUnix(unix, r.setUp));
+        Form1->Show();
+        QuitPosted();
+        dialogs.Clear();
+        {
+            Watchdog watchdog("the exit clean-up", 20000);
+            SendMessageW(Form1->Handle(), WM_CLOSE, 0, 0);
+        }
+        EXPECT_TRUE(QuitPosted()) << "the program ends";
+        EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.Texts()[0];
+        EXPECT_TRUE(RunUnix(unix, r.after)) << r.after;
+        RunUnix(unix, "rm -rf ./*");
+    }
 }
 
 int main(int argc, char** argv) {

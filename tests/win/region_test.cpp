@@ -113,6 +113,44 @@ TEST(Region, MoveWithoutAPressDoesNothing) {
     EXPECT_FALSE(IsWindowVisible(Form3->Handle()));
 }
 
+namespace {
+POINT mouseNow{};
+BOOL WINAPI MouseNow(LPPOINT p) {
+    *p = mouseNow;
+    return TRUE;
+}
+}  // namespace
+
+TEST(Region, TheFirstMovePlacesTheFrameFromWhereTheMouseIsThen) {
+    // A move comes before the tick that samples where it went: the move handler samples the
+    // mouse itself, so the frame never first shows the ring of the press-time sample.
+    EnterScratchFolder("first-move");
+    Form1->SetBounds(100, 100, 53, 53);
+    Form3->Hide();
+    Form1->ReadCursor = MouseNow;
+    Form1->CursorPos = vcl::TPoint{10, 10};  // an old sample
+    mouseNow = POINT{147, 147};
+    PressHandle(kDeAb);
+    EXPECT_EQ(Form1->CursorPos.x, 147) << "the press samples the mouse on the handle";
+    EXPECT_EQ(Form1->CursorPos.y, 147);
+    mouseNow = POINT{300, 250};  // the mouse has gone on; no tick has run since the press
+    Form1->de_abMouseMove(Form1, {}, 0, 0);
+    Form1->ReadCursor = GetCursorPos;
+    // de_ab's anchor is (153, 153): the rule for (300, 250), not the 7 x 7 ring of (147, 147).
+    EXPECT_EQ(Form3->Top(), 151);
+    EXPECT_EQ(Form3->Height(), 99);
+    EXPECT_EQ(Form3->Left(), 152);
+    EXPECT_EQ(Form3->Width(), 149);
+    const RECT w = WindowRect(Form3->Handle());
+    EXPECT_EQ(w.left, 152);
+    EXPECT_EQ(w.top, 151);
+    EXPECT_EQ(w.right, 301);
+    EXPECT_EQ(w.bottom, 250);
+    EXPECT_TRUE(IsWindowVisible(Form3->Handle()));
+    Form1->FormActivate(Form1);  // back to idle; no capture
+    Form3->Hide();
+}
+
 TEST(Region, ATickPlacesTheFrameFromANewSampleOnlyForALeftButtonDrag) {
     struct Row {
         vcl::TMouseButton button;

@@ -140,7 +140,8 @@ TEST(Selector, UnwritableFileShowsTheErrorAndStartsNoEditor) {
         // Through the window's own dispatch, as a click runs it: the exception display shows it.
         vcl::TApplication::Guard([] { Form1->PantallaClick(Form1->Pantalla); });
         ASSERT_TRUE(PumpUntil([&] { return !dialogs.Texts().empty(); }, 3000));
-        EXPECT_NE(dialogs.Texts()[0].find("Cannot create file \"BMP_tmp.bmp\""), std::string::npos) << dialogs.Texts()[0];
+        EXPECT_EQ(dialogs.Texts()[0].find("La imagen est\xC3\xA1 en el portapapeles, pero no se pudo guardar en "), 0u)
+            << dialogs.Texts()[0];
         Pump(300);
         EXPECT_EQ(RecorderLines().size(), before) << "no editor after a failed write";
         ExpectSelectorRestored(Form1->Left(), Form1->Top());

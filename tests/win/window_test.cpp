@@ -1,7 +1,7 @@
 // The class library's windows in-process: a control that fails while it is painted leaves its
 // window paintable and no GDI object behind; a form moved from outside reports its new place and
 // is dragged on from there; a frame move reaches the window as one geometry; and the whole-screen
-// command builds no selector window before its copy.
+// command neither destroys nor builds a window.
 
 #include <gtest/gtest.h>
 
@@ -200,9 +200,11 @@ struct SelectorEvent {
 };
 std::vector<SelectorEvent> selectorEvents;
 std::vector<HWND> selectorWindows;  // every window the selector has had while recording
+int anyWindowEvents = 0;            // windows of this thread created or destroyed meanwhile
 
 LRESULT CALLBACK RecordSelectorWindows(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_CREATEWND || code == HCBT_DESTROYWND) {
+        ++anyWindowEvents;
         HWND hwnd = reinterpret_cast<HWND>(wParam);
         bool ours = false;
         if (code == HCBT_CREATEWND) {
@@ -218,31 +220,32 @@ LRESULT CALLBACK RecordSelectorWindows(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-TEST(Window, TheWholeScreenCommandBuildsNoSelectorWindowBeforeTheCopy) {
+TEST(Window, TheWholeScreenCommandNeitherDestroysNorBuildsAWindow) {
     EnterScratchFolder("nobuild");
     Form1->SetBounds(200, 150, 53, 53);
     Form1->FormActivate(Form1);
+    Form1->TakeKeyboard();
     Pump(50);
+    HWND before = Form1->Handle();
     selectorEvents.clear();
-    selectorWindows = {Form1->Handle()};
+    selectorWindows = {before};
+    anyWindowEvents = 0;
     HHOOK hook = SetWindowsHookExW(WH_CBT, RecordSelectorWindows, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
     Form1->PantallaClick(Form1->Pantalla);
     UnhookWindowsHookEx(hook);
-    ASSERT_FALSE(selectorEvents.empty());
-    EXPECT_FALSE(selectorEvents.front().created) << "the selector's window goes first";
-    EXPECT_FALSE(selectorEvents.front().fileWritten) << "and it goes before the copy";
-    for (const SelectorEvent& e : selectorEvents) {
-        if (e.created) {
-            EXPECT_TRUE(e.fileWritten) << "a selector window was built before the copy";
-        }
-    }
-    EXPECT_TRUE(selectorEvents.back().created);
-    // It is back as before: notched, on top, in place (the picture's content is checked elsewhere).
+    EXPECT_TRUE(FileExists("BMP_tmp.bmp"));
+    EXPECT_TRUE(selectorEvents.empty()) << "the selector's window was destroyed or built again";
+    EXPECT_EQ(anyWindowEvents, 0) << "a window was created or destroyed by the command";
+    // It is back as before: the same window, notched, on top, active, in place (the picture's
+    // content is checked elsewhere).
     HWND h = Form1->Handle();
+    EXPECT_EQ(h, before);
     EXPECT_TRUE(IsWindowVisible(h));
     EXPECT_TRUE(IsTopmost(h));
+    EXPECT_EQ(GetActiveWindow(), h);
     EXPECT_EQ(WindowRect(h).left, 200);
+    EXPECT_EQ(WindowRect(h).top, 150);
     EXPECT_FALSE(ShapeContains(h, 26, 1));
     EXPECT_TRUE(ShapeContains(h, 1, 1));
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace vcl {
+
+// A file written whole or not at all. The bytes go into a new file beside the final name, under
+// a unique name created exclusively (nothing planted there is written through); once they are
+// all on disk that file takes the final name in one step, replacing the regular file or the
+// link there, never writing through a link. Whatever stops the write leaves the final name as
+// it was and removes the new file; a folder, or anything that is not a file (a pipe, a device),
+// at the final name is never opened for writing and is left alone.
+class ReplacedFile {
+public:
+    // Checks what the final name holds and creates the new file; EFCreateError when something
+    // stands in the way.
+    explicit ReplacedFile(const std::string& fileName);
+    // Removes the new file unless it took the final name.
+    ~ReplacedFile();
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+    // Appends `size` bytes, in large writes; EFCreateError when they cannot all be written.
+    void Write(const void* data, uint64_t size);
+    // Flushes the new file to disk and gives it the final name; EFCreateError when either fails.
+    void Commit();
+
+    // Removes `fileName` only when it is a regular file of its own folder, not a link, a folder
+    // or a device, together with any new file a killed write left beside it. Failures are quiet:
+    // a file in use or read-only stays.
+    static void RemoveOwnFile(const std::string& fileName);
+
+private:
+    [[noreturn]] void Fail(unsigned long code);
+    void Discard();
+
+    std::string fileName_;  // the final name, full path
+    std::string tempName_;
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+};
+
+}  // namespace vcl
