@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 
-#include "app/logo_form.h"
+#include "logo/logo_form.h"
 #include "frame/Cuadro.h"
 #include "selector/selector_form.h"
 

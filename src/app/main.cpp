@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "app/SingleInstance.h"
-#include "app/logo_form.h"
+#include "logo/logo_form.h"
 #include "frame/Cuadro.h"
 #include "selector/selector_form.h"
 

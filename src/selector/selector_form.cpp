@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/logo_form.h"
+#include "logo/logo_form.h"
 #include "frame/Cuadro.h"
 #include "selector/ClickSound.h"
 #include "selector/EditorLauncher.h"
-#include "vcl/OpaquePixels.h"
-#include "vcl/ReplacedFile.h"
-#include "vcl/Win32Text.h"
+#include "vcl/core/OpaquePixels.h"
+#include "vcl/win32/ReplacedFile.h"
+#include "vcl/win32/Win32Text.h"
 
 using namespace vcl;
 

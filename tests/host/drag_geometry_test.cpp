@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vcl/DragGeometry.h"
+#include "vcl/core/DragGeometry.h"
 
 using vcl::Bounds;
 using vcl::DragGeometry;

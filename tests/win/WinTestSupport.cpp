@@ -4,7 +4,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/logo_form.h"
+#include "logo/logo_form.h"
 #include "frame/Cuadro.h"
 #include "selector/selector_form.h"
 
