@@ -4,10 +4,9 @@
 
 #include <windows.h>
 
+#include "app/ProgramForms.h"
 #include "app/SingleInstance.h"
-#include "logo/logo_form.h"
-#include "frame/Cuadro.h"
-#include "selector/selector_form.h"
+#include "vcl/win32/TApplication.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const SingleInstance instance;
@@ -16,10 +15,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         return 0;
     }
     try {
-        vcl::Application->Initialize();
-        vcl::Application->CreateForm(Form1);
-        vcl::Application->CreateForm(Form3);
-        vcl::Application->CreateForm(Form4);
+        ProgramForms::Create();
         vcl::Application->Run();
     } catch (const std::exception& e) {
         vcl::Application->ShowException(e);

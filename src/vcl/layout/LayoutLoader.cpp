@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "vcl/win32/Exceptions.h"
+#include "vcl/win32/ProgramResource.h"
 #include "vcl/core/LayoutReader.h"
 #include "vcl/core/LayoutSchema.h"
 #include "vcl/win32/TBevel.h"
@@ -44,11 +45,9 @@ std::string Where(const std::string& source, int line) { return source + ":" + s
 }  // namespace
 
 void LayoutLoader::Load(TForm& form, const std::string& className) {
-    HRSRC res = FindResourceA(nullptr, className.c_str(), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-    HGLOBAL data = res ? LoadResource(nullptr, res) : nullptr;
-    const char* text = data ? static_cast<const char*>(LockResource(data)) : nullptr;
-    if (!text) throw ELayoutError("The layout of " + className + " is missing from the program");
-    LoadText(form, std::string_view(text, SizeofResource(nullptr, res)), className, className + ".form");
+    const std::string_view text = ProgramResource::Data(className);
+    if (text.empty()) throw ELayoutError("The layout of " + className + " is missing from the program");
+    LoadText(form, text, className, className + ".form");
 }
 
 void LayoutLoader::LoadText(TForm& form, std::string_view text, const std::string& className,

@@ -4,7 +4,7 @@
 
 #include "vcl/win32/TApplication.h"
 #include "vcl/win32/TControl.h"
-#include "vcl/win32/TForm.h"
+#include "vcl/win32/TWindow.h"
 
 namespace vcl {
 
@@ -35,7 +35,7 @@ TShiftState ShiftOf(WPARAM wParam) {
 void MouseRouter::Move(WPARAM wParam, LPARAM lParam) {
     const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
     TrackLeave();
-    TControl* over = form_.ControlAt(x, y);
+    TControl* over = controls_.ControlAt(x, y);
     TControl* target = captured_ ? captured_ : over;
     // While a press holds the mouse, the hint stays with the control that has it: a window that
     // follows the mouse (the selector dragged by its background) reports moves over whatever
@@ -51,10 +51,10 @@ void MouseRouter::Button(UINT msg, WPARAM wParam, LPARAM lParam) {
                                 : (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP) ? TMouseButton::mbRight
                                                                                   : TMouseButton::mbMiddle;
     const TShiftState shift = ShiftOf(wParam);
-    HWND window = form_.WindowHandle();
+    HWND window = window_.WindowHandle();
     if (down) {
         Application->CancelHint();
-        TControl* target = form_.ControlAt(x, y);
+        TControl* target = controls_.ControlAt(x, y);
         if (!target) return;
         if (button == TMouseButton::mbLeft) {
             // Only the left button captures the mouse: moves and the release then come to this
@@ -67,7 +67,7 @@ void MouseRouter::Button(UINT msg, WPARAM wParam, LPARAM lParam) {
         target->MouseDown(button, shift, x - target->Left(), y - target->Top());
         return;
     }
-    TControl* const over = form_.ControlAt(x, y);
+    TControl* const over = controls_.ControlAt(x, y);
     TControl* target = over;
     bool click = false;
     if (button == TMouseButton::mbLeft) {
@@ -94,7 +94,7 @@ void MouseRouter::Leave() {
 }
 
 void MouseRouter::CaptureChanged(HWND newCapture) {
-    if (newCapture != form_.WindowHandle()) {
+    if (newCapture != window_.WindowHandle()) {
         if (captured_) Application->ReleaseHints();
         captured_ = nullptr;
         pressed_ = nullptr;
@@ -106,7 +106,7 @@ void MouseRouter::CaptureChanged(HWND newCapture) {
 }
 
 void MouseRouter::TrackLeave() {
-    HWND window = form_.WindowHandle();
+    HWND window = window_.WindowHandle();
     if (trackingLeave_ || !window) return;
     TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, window, 0};
     trackingLeave_ = TrackMouseEvent(&tme) != 0;
@@ -114,10 +114,10 @@ void MouseRouter::TrackLeave() {
 
 bool MouseRouter::SetControlCursor() {
     POINT p;
-    HWND window = form_.WindowHandle();
+    HWND window = window_.WindowHandle();
     if (!GetCursorPos(&p) || !window) return false;
     ScreenToClient(window, &p);
-    TControl* c = form_.ControlAt(p.x, p.y);
+    TControl* c = controls_.ControlAt(p.x, p.y);
     SetCursor(LoadCursorW(nullptr, CursorId(c ? c->Cursor() : TCursor::crDefault)));
     return true;
 }

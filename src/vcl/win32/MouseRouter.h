@@ -5,7 +5,17 @@
 namespace vcl {
 
 class TControl;
-class TForm;
+class TWindow;
+
+// What the router needs of the window whose mouse it routes: the control at a point of it.
+class TControlFinder {
+public:
+    // The topmost visible control at a point of the client area, or nullptr.
+    virtual TControl* ControlAt(int x, int y) const = 0;
+
+protected:
+    ~TControlFinder() = default;
+};
 
 // Delivers a form's mouse messages to its controls: to the control under the mouse, or, from a
 // left-button press to its release, to the control the press captured the mouse to (other
@@ -13,7 +23,7 @@ class TForm;
 // mouse leaving the window, and shows each control's cursor.
 class MouseRouter {
 public:
-    explicit MouseRouter(TForm& form) : form_(form) {}
+    MouseRouter(const TWindow& window, const TControlFinder& controls) : window_(window), controls_(controls) {}
     MouseRouter(const MouseRouter&) = delete;
     MouseRouter& operator=(const MouseRouter&) = delete;
 
@@ -35,7 +45,8 @@ private:
     // Asks for WM_MOUSELEAVE when the mouse leaves the window, unless already asked.
     void TrackLeave();
 
-    TForm& form_;
+    const TWindow& window_;
+    const TControlFinder& controls_;
     TControl* captured_ = nullptr;  // the control a left-button press captured the mouse to
     TControl* pressed_ = nullptr;   // the control the left button went down on, for its click
     bool trackingLeave_ = false;

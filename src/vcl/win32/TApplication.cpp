@@ -24,6 +24,8 @@ TApplication& TheApplication() {
 
 TApplication* const Application = &TheApplication();
 
+void ExceptionGuard::Show(const std::exception& e) { Application->ShowException(e); }
+
 TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() = default;

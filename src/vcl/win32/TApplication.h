@@ -5,8 +5,10 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "vcl/win32/ExceptionGuard.h"
 #include "vcl/win32/Exceptions.h"
 #include "vcl/win32/TComponent.h"
 #include "vcl/win32/TWindow.h"
@@ -91,17 +93,7 @@ extern TApplication* const Application;
 
 template <class Fn>
 void TApplication::Guard(Fn&& fn) noexcept {
-    try {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Application->ShowException(e);
-        } catch (...) {
-            Application->ShowException(Exception("Unknown error"));
-        }
-    } catch (...) {
-        // The display itself failed (out of memory): nothing more can be shown.
-    }
+    ExceptionGuard::Run(std::forward<Fn>(fn));
 }
 
 }  // namespace vcl

@@ -9,7 +9,6 @@
 #include "vcl/core/LayoutSchema.h"
 #include "vcl/win32/TApplication.h"
 #include "vcl/win32/TControl.h"
-#include "vcl/win32/TEdit.h"
 #include "vcl/win32/TWinControl.h"
 #include "vcl/win32/Win32Text.h"
 

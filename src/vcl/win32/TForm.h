@@ -25,7 +25,7 @@ class TControl;
 // it is moved, by the program, the system or a window manager. Bounds, shape and repaints asked
 // for while a message is handled reach the window together, as one move and one shape, before
 // the next message (or as soon as the form is shown, hidden or its handle is asked for).
-class TForm : public TComponent, public TWindow {
+class TForm : public TComponent, public TWindow, public TControlFinder {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
@@ -85,7 +85,7 @@ public:
     bool ActivateOnShow = true;
 
     // The topmost visible control at a point of the client area, or nullptr.
-    TControl* ControlAt(int x, int y) const;
+    TControl* ControlAt(int x, int y) const override;
     const std::vector<TControl*>& Controls() const { return controls_; }
     // Places a control made in code on the form, above the controls it has.
     void InsertControl(TControl* control);
@@ -164,7 +164,7 @@ private:
     GdiRegion pendingShape_;        // the shape that waits to reach the window
     GdiRegion shapeWhileHidden_;    // the shape the window had before Hide emptied it
     bool hadShapeWhileHidden_ = false;
-    MouseRouter mouse_{*this};
+    MouseRouter mouse_{*this, *this};
     ControlPainter painter_;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vcl/win32/Exceptions.h"
+#include "vcl/win32/ProgramResource.h"
 #include "vcl/win32/Win32Text.h"
 
 namespace vcl {
@@ -54,11 +55,9 @@ void TPicture::LoadFromFile(const std::string& fileName) {
 }
 
 void TPicture::LoadFromResource(const std::string& name) {
-    HRSRC res = FindResourceA(nullptr, name.c_str(), MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-    HGLOBAL data = res ? LoadResource(nullptr, res) : nullptr;
-    const void* bytes = data ? LockResource(data) : nullptr;
-    if (!bytes) throw EInvalidGraphic("Picture resource " + name + " not found");
-    Assign(DecodeOrThrow(static_cast<const uint8_t*>(bytes), SizeofResource(nullptr, res)));
+    const std::string_view bytes = ProgramResource::Data(name);
+    if (bytes.empty()) throw EInvalidGraphic("Picture resource " + name + " not found");
+    Assign(DecodeOrThrow(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 void TPicture::Assign(BmpPixels pixels) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "vcl/win32/Exceptions.h"
-#include "vcl/win32/TApplication.h"
+#include "vcl/win32/ExceptionGuard.h"
 #include "vcl/win32/Win32Text.h"
 
 namespace vcl {
@@ -71,7 +71,7 @@ LRESULT TWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) { return 
 // the loop is handled, and once the outermost handler is done; a message sent while a handler
 // runs does not apply it.
 LRESULT CALLBACK TWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (depth_ == 0 && !deferred_.empty()) TApplication::Guard(&TWindow::ApplyAllDeferred);
+    if (depth_ == 0 && !deferred_.empty()) ExceptionGuard::Run(&TWindow::ApplyAllDeferred);
     if (msg == WM_NCCREATE) {
         auto* self = static_cast<TWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         if (self) {
@@ -84,7 +84,7 @@ LRESULT CALLBACK TWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     LRESULT result = 0;
     bool handled = false;
     ++depth_;
-    TApplication::Guard([&] {
+    ExceptionGuard::Run([&] {
         result = self->HandleMessage(msg, wParam, lParam);
         handled = true;
     });
@@ -93,7 +93,7 @@ LRESULT CALLBACK TWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->hwnd_ = nullptr;
     }
-    if (depth_ == 0 && !deferred_.empty()) TApplication::Guard(&TWindow::ApplyAllDeferred);
+    if (depth_ == 0 && !deferred_.empty()) ExceptionGuard::Run(&TWindow::ApplyAllDeferred);
     return handled ? result : 0;
 }
 
