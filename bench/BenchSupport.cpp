@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
-#include "app/logo_form.h"
+#include "app/ProgramForms.h"
+#include "logo/logo_form.h"
 #include "frame/Cuadro.h"
 #include "selector/selector_form.h"
 
@@ -18,10 +19,7 @@ double NowMs() {
 }
 
 void StartProgram() {
-    vcl::Application->Initialize();
-    vcl::Application->CreateForm(Form1);
-    vcl::Application->CreateForm(Form3);
-    vcl::Application->CreateForm(Form4);
+    ProgramForms::Create();
     Form1->Show();  // what the message loop does first
     Pump(300);
 }

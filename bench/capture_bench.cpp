@@ -21,7 +21,7 @@
 
 #include "BenchSupport.h"
 #include "selector/selector_form.h"
-#include "vcl/TBitmap.h"
+#include "vcl/win32/TBitmap.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "app/logo_form.h"
+#include "logo/logo_form.h"
 #include "frame/Cuadro.h"
 #include "selector/selector_form.h"
 

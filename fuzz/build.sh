@@ -15,14 +15,14 @@ flags=(-m32 -std=c++20 -g -O1 -fno-omit-frame-pointer
 # Each target with the reader sources it drives; they are built with the target's coverage
 # instrumentation, not taken from another build.
 declare -A readers=(
-  [bmp]="src/vcl/BmpCodec.cpp"
-  [layout]="src/vcl/LayoutReader.cpp src/vcl/LayoutSchema.cpp"
+  [bmp]="src/vcl/core/BmpCodec.cpp"
+  [layout]="src/vcl/core/LayoutReader.cpp src/vcl/core/LayoutSchema.cpp"
 )
 
 pids=()
 # The dictionary's words of the layout format, printed from the layout descriptions.
 "$cxx" -m32 -std=c++20 -O1 -Wall -Wextra -I "$repo/src" -o "$out/layout_words" "$repo/fuzz/layout_words.cpp" \
-  "$repo/src/vcl/LayoutSchema.cpp" "$repo/src/vcl/LayoutReader.cpp" &
+  "$repo/src/vcl/core/LayoutSchema.cpp" "$repo/src/vcl/core/LayoutReader.cpp" &
 pids+=($!)
 for name in "${!readers[@]}"; do
   sources=("$repo/fuzz/fuzz_$name.cpp")

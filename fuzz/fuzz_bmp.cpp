@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "vcl/BmpCodec.h"
+#include "vcl/core/BmpCodec.h"
 
 namespace {
 

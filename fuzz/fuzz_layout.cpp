@@ -1,7 +1,7 @@
 // Fuzzes the layout reader and schema: any bytes either give a tree within the reader's limits
 // that the schema accepts, or a LayoutError naming a line of the input.
-#include "vcl/LayoutReader.h"
-#include "vcl/LayoutSchema.h"
+#include "vcl/core/LayoutReader.h"
+#include "vcl/core/LayoutSchema.h"
 
 #include <algorithm>
 #include <cstddef>

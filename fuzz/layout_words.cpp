@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "vcl/LayoutSchema.h"
+#include "vcl/core/LayoutSchema.h"
 
 namespace {
 

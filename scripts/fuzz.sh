@@ -74,7 +74,7 @@ finding_name() {
     *leaked*) kind=memory-leak ;;
     *) kind=$(sed -nE 's/^SUMMARY: [A-Za-z]+: ([a-z][a-z-]*( signal)?).*/\1/p' <<<"$summary" | tr ' ' -) ;;
   esac
-  where=$(grep -m1 -E '^ *#[0-9]+ .*/(src/vcl|fuzz)/[A-Za-z_]+\.(cpp|h):[0-9]+' "$log" |
+  where=$(grep -m1 -E '^ *#[0-9]+ .*/(src/vcl/core|fuzz)/[A-Za-z_]+\.(cpp|h):[0-9]+' "$log" |
           sed -E 's@.*/([A-Za-z_]+)\.(cpp|h):([0-9]+).*@\1-\3@' || true)
   echo "${kind:-$fallback}${where:+-$where}"
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "vcl/MessageError.h"
+#include "vcl/core/MessageError.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <mmsystem.h>
 
-#include "vcl/SystemLibrary.h"
+#include "vcl/win32/SystemLibrary.h"
 
 void ClickSound::Play() {
     // winmm is loaded only now, from the system directory.

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "vcl/SystemLibrary.h"
+#include "vcl/win32/SystemLibrary.h"
 
 namespace {
 

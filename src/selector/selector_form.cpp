@@ -2,17 +2,14 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 
-#include "app/logo_form.h"
+#include "logo/logo_form.h"
 #include "frame/Cuadro.h"
 #include "selector/ClickSound.h"
 #include "selector/EditorLauncher.h"
-#include "vcl/OpaquePixels.h"
-#include "vcl/ReplacedFile.h"
-#include "vcl/Win32Text.h"
+#include "vcl/core/DragGeometry.h"
+#include "vcl/win32/ReplacedFile.h"
 
 using namespace vcl;
 
@@ -24,6 +21,10 @@ std::string CaptureFileName;
 bool CaptureToClipboard = false;
 bool CornerDragActive = false;
 const char kSnapshotFile[] = "BMP_tmp.bmp";
+
+CaptureRequest CurrentCaptureRequest() {
+    return CaptureRequest{CaptureLeft, CaptureTop, CaptureWidth, CaptureHeight, CaptureFileName, CaptureToClipboard};
+}
 
 TForm1* Form1 = nullptr;
 
@@ -38,14 +39,8 @@ constexpr DWORD kSettleMs = 5;     // lets windows just hidden repaint before th
 constexpr DWORD kLogoHoldMs = 1000;
 
 const char kCursorFailed[] = "Posici\xF3n Cursor Falla!!!";
-const char kCopyFailed[] = "No se pudo copiar la pantalla.";
 // Around the snapshot's full path.
 const char kOpenFailed[] = "La imagen se guard\xF3 en %s, pero no se pudo abrir con Paint.";
-// Around the snapshot's full path and the cause of a failed write.
-const char kSavedOnClipboardOnly[] = "La imagen est\xE1 en el portapapeles, pero no se pudo guardar en %s: %s.";
-const char kSavedNowhere[] =
-    "La imagen no se pudo copiar al portapapeles, que otro programa ocupa, ni guardar en %s: %s.";
-const char kNotSaved[] = "No se pudo guardar la imagen en %s: %s.";
 const char kClipboardBusy[] =
     "La imagen se guard\xF3 en BMP_tmp.bmp, pero no se pudo copiar al portapapeles: otro programa lo ocupa.";
 
@@ -79,24 +74,6 @@ void OpenSnapshot() {
     std::string text = kOpenFailed;
     text.replace(text.find("%s"), 2, where);
     ShowMessage(text);
-}
-
-// A failed write of the snapshot in the user's words: where the picture is, the full path and
-// what stood in the way.
-std::string SaveFailureText(const EFCreateError& e, bool toClipboard, bool clipboardMissed) {
-    std::string cause;
-    switch (e.Reason()) {
-        case EFCreateError::TReason::NoPermission: cause = "no hay permiso para escribir ah\xED"; break;
-        case EFCreateError::TReason::FolderInTheWay: cause = "hay una carpeta con ese nombre"; break;
-        case EFCreateError::TReason::NotAFile: cause = "hay algo con ese nombre que no es un archivo"; break;
-        case EFCreateError::TReason::InUse: cause = "otro programa tiene el archivo abierto"; break;
-        case EFCreateError::TReason::DiskFull: cause = "el disco est\xE1 lleno"; break;
-        case EFCreateError::TReason::Other: cause = win32_text::ErrorText(e.Code()); break;
-    }
-    std::string text = !toClipboard ? kNotSaved : clipboardMissed ? kSavedNowhere : kSavedOnClipboardOnly;
-    text.replace(text.find("%s"), 2, e.FileName().empty() ? std::string(kSnapshotFile) : e.FileName());
-    text.replace(text.find("%s"), 2, cause);
-    return text;
 }
 
 }  // namespace
@@ -187,65 +164,15 @@ void TForm1::PauseBeforeCopy(DWORD ms) {
     LARGE_INTEGER frequency, start, now;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    readyBitmap_.reset();
-    if (CaptureWidth > 0 && CaptureHeight > 0) readyBitmap_ = MakeBitmapForRequest();
+    snapshot_.Prepare(CurrentCaptureRequest());
     QueryPerformanceCounter(&now);
     const LONGLONG spentMs = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
     if (spentMs < LONGLONG(ms)) Sleep(DWORD(ms - spentMs));
 }
 
-std::unique_ptr<TBitmap> TForm1::MakeBitmapForRequest() {
-    auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetHeight(CaptureHeight);
-    bitmap->SetWidth(CaptureWidth);
-    bitmap->TouchPixels();
-    return bitmap;
-}
-
-std::unique_ptr<TBitmap> TForm1::TakeBitmapForRequest() {
-    std::unique_ptr<TBitmap> ready = std::move(readyBitmap_);
-    if (ready && ready->Width() == CaptureWidth && ready->Height() == CaptureHeight) return ready;
-    ready.reset();
-    auto bitmap = std::make_unique<TBitmap>();
-    bitmap->SetHeight(CaptureHeight);
-    bitmap->SetWidth(CaptureWidth);
-    return bitmap;
-}
-
 void TForm1::BMP_Copy(TObject*) {
     clipboardMissed_ = false;
-    if (CaptureWidth <= 0 || CaptureHeight <= 0) return;
-    const std::unique_ptr<TBitmap> made = TakeBitmapForRequest();
-    TBitmap& bitmap = *made;
-    if (!bitmap.Bits()) throw ECaptureError(kCopyFailed);
-    const WindowDC screen = WindowDC::OfWindow(nullptr);
-    if (!screen.Handle()) throw ECaptureError(kCopyFailed);
-    // Only the part of the rectangle that lies on the screens is copied, in one block; pixels
-    // beyond them stay black.
-    const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const int64_t l = std::max<int64_t>(CaptureLeft, vx);
-    const int64_t t = std::max<int64_t>(CaptureTop, vy);
-    const int64_t r = std::min<int64_t>(int64_t(CaptureLeft) + CaptureWidth, int64_t(vx) + GetSystemMetrics(SM_CXVIRTUALSCREEN));
-    const int64_t b = std::min<int64_t>(int64_t(CaptureTop) + CaptureHeight, int64_t(vy) + GetSystemMetrics(SM_CYVIRTUALSCREEN));
-    bool copied = true;
-    if (r > l && b > t)
-        copied = BitBlt(bitmap.Canvas()->Handle(), int(l - CaptureLeft), int(t - CaptureTop), int(r - l), int(b - t),
-                        screen.Handle(), int(l), int(t), SRCCOPY) != 0;
-    if (!copied) throw ECaptureError(kCopyFailed);
-    // A 32-bit screen leaves the fourth byte of each pixel to whatever drew it; every picture
-    // says opaque there, so that no program that opens it shows part of it see-through.
-    if (bitmap.BitsPerPixel() == 32) {
-        GdiFlush();
-        MakeOpaque(static_cast<uint32_t*>(bitmap.Bits()), size_t(CaptureWidth) * size_t(CaptureHeight));
-    }
-    // The clipboard first, so that the capture is there even when the file cannot be written.
-    if (CaptureToClipboard) clipboardMissed_ = !bitmap.SaveToClipboard(Application->Handle());
-    try {
-        bitmap.SaveToFile(CaptureFileName);
-    } catch (const EFCreateError& e) {
-        throw EFCreateError(SaveFailureText(e, CaptureToClipboard, clipboardMissed_), e.FileName(), e.Reason(),
-                            e.Code());
-    }
+    clipboardMissed_ = !snapshot_.Take(CurrentCaptureRequest());
 }
 
 // ---- moving and hover ----
@@ -349,26 +276,11 @@ void TForm1::de_abMouseMove(TObject*, TShiftState, int, int) {
 }
 
 void TForm1::PlaceFrame() {
-    const int x = CursorPos.x, y = CursorPos.y;
-    int top, height, left, width;
-    if (AnchorY < y) {
-        top = AnchorY - 2;
-        height = y - AnchorY + 2;
-    } else {
-        top = y - 1;
-        height = AnchorY - y + 2;
-    }
-    if (AnchorX < x) {
-        left = AnchorX - 1;
-        width = x - AnchorX + 2;
-    } else {
-        left = x - 2;
-        width = AnchorX - x + 2;
-    }
-    Form3->SetTop(top);
-    Form3->SetHeight(height);
-    Form3->SetLeft(left);
-    Form3->SetWidth(width);
+    const Bounds frame = DragGeometry::Of(AnchorX, AnchorY, CursorPos.x, CursorPos.y).frame;
+    Form3->SetTop(frame.top);
+    Form3->SetHeight(frame.height);
+    Form3->SetLeft(frame.left);
+    Form3->SetWidth(frame.width);
     Form3->Show();
     framePlacedFrom_ = CursorPos;
 }
@@ -381,11 +293,11 @@ void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
         dragAbandoned_ = false;
         return;
     }
-    const int x = CursorPos.x, y = CursorPos.y;
-    CaptureTop = std::min(AnchorY, y);
-    CaptureHeight = std::abs(y - AnchorY);
-    CaptureLeft = std::min(AnchorX, x);
-    CaptureWidth = std::abs(x - AnchorX);
+    const Bounds capture = DragGeometry::Of(AnchorX, AnchorY, CursorPos.x, CursorPos.y).capture;
+    CaptureTop = capture.top;
+    CaptureHeight = capture.height;
+    CaptureLeft = capture.left;
+    CaptureWidth = capture.width;
     CaptureFileName = kSnapshotFile;
     CaptureToClipboard = true;
     // Released on the anchor's row or column: there is nothing to capture, and no editor opens

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "selector/Snapshot.h"
 #include "vcl/Vcl.h"
 
 // The capture request: the rectangle of the screen and the file that every snapshot reads.
@@ -17,6 +18,8 @@ extern std::string CaptureFileName;
 // Whether the picture also goes on the clipboard: true for the user's captures, false for the
 // closing sequence's own snapshot.
 extern bool CaptureToClipboard;
+// The capture request as one value, read from the five fields and the flag above.
+CaptureRequest CurrentCaptureRequest();
 
 // A corner drag is in progress: set by a press on a corner handle, cleared by its release and
 // by every activation of the selector.
@@ -117,10 +120,7 @@ private:
     // The pause before a snapshot, `ms` in all: the bitmap for the capture request is made and
     // its memory brought in meanwhile, so that the copy does not wait for it.
     void PauseBeforeCopy(DWORD ms);
-    std::unique_ptr<vcl::TBitmap> MakeBitmapForRequest();
-    // The bitmap the pause made, when it fits the request; else a new one.
-    std::unique_ptr<vcl::TBitmap> TakeBitmapForRequest();
-    std::unique_ptr<vcl::TBitmap> readyBitmap_;  // made by the pause, taken by the snapshot
+    Snapshot snapshot_;
     void OpenAndTellAboutClipboard();
     bool cursorFailureShown_ = false;
     bool clipboardMissed_ = false;

@@ -8,7 +8,7 @@ import subprocess
 import unittest
 
 import harness
-from recorte_session import RecorteTestCase
+from recorte_session import EXE, RecorteTestCase
 
 
 class WholeScreen(RecorteTestCase):
@@ -67,6 +67,23 @@ class WholeScreen(RecorteTestCase):
         self.assertTrue(logo_seen)
         self.assertEqual(self.program.wait_exit(10), 0, "Recorte did not end")
         self.assertFalse(os.path.exists(self.snapshot_path()))
+
+    def test_a_second_start_brings_the_running_tile_to_the_front_and_ends(self):
+        selector = self.start()
+        harness.move(1000, 700)  # off the tile: no hint shows over it
+        second = harness.start_program(EXE, self.cwd)
+        self.assertEqual(second.wait_exit(15), 0, "the second start did not end")
+        # One tile, the first one, where it was and above every other window.
+        tiles = harness.windows_of_size(53, 53)
+        self.assertEqual([(w.x, w.y) for w in tiles], [(selector.x, selector.y)])
+        mapped = [w for w in harness.toplevel_windows() if w.mapped and w.width > 1 and w.height > 1]
+        self.assertEqual((mapped[0].width, mapped[0].height), (53, 53), "the tile is not in front")
+        # The first copy keeps working: its tile follows a drag by the background.
+        harness.drag([(selector.x + 8, selector.y + 26), (selector.x + 48, selector.y + 56)], rest=0.1)
+        moved = harness.wait_until(lambda: [(w.x, w.y) for w in harness.windows_of_size(53, 53)] ==
+                                   [(selector.x + 40, selector.y + 30)], 5)
+        self.assertTrue(moved, harness.windows_of_size(53, 53))
+        self.assertTrue(self.program.alive())
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-#include "vcl/BmpCodec.h"
+#include "vcl/core/BmpCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "vcl/BmpCodec.h"
-#include "vcl/LayoutReader.h"
-#include "vcl/LayoutSchema.h"
+#include "vcl/core/BmpCodec.h"
+#include "vcl/core/LayoutReader.h"
+#include "vcl/core/LayoutSchema.h"
 
 // The fuzz targets' LLVMFuzzerTestOneInput, each compiled under its own name.
 extern "C" int FuzzBmp(const uint8_t* data, size_t size);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vcl/HintPlacement.h"
+#include "vcl/core/HintPlacement.h"
 
 using vcl::HintPlacement;
 using vcl::ScreenRect;

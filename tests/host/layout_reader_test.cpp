@@ -1,6 +1,6 @@
 // Layout reader and schema: the trees good layouts give, and the line and message of bad ones.
-#include "vcl/LayoutReader.h"
-#include "vcl/LayoutSchema.h"
+#include "vcl/core/LayoutReader.h"
+#include "vcl/core/LayoutSchema.h"
 
 #include <gtest/gtest.h>
 

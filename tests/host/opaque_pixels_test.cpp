@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "vcl/OpaquePixels.h"
+#include "vcl/core/OpaquePixels.h"
 
 TEST(OpaquePixels, TheFourthByteBecomesOpaqueAndTheColourStays) {
     struct Row {

@@ -1,7 +1,7 @@
 // The pixel buffer forms paint into: fills and picture copies clipped to the buffer, wherever its
 // origin lies on the form; and the colour arithmetic between TColor, COLORREF and pixels.
-#include "vcl/ColorMath.h"
-#include "vcl/PixelBuffer.h"
+#include "vcl/core/ColorMath.h"
+#include "vcl/core/PixelBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,17 +4,15 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/logo_form.h"
+#include "app/ProgramForms.h"
+#include "logo/logo_form.h"
 #include "frame/Cuadro.h"
 #include "selector/selector_form.h"
 
 namespace wintest {
 
 void StartProgram() {
-    vcl::Application->Initialize();
-    vcl::Application->CreateForm(Form1);
-    vcl::Application->CreateForm(Form3);
-    vcl::Application->CreateForm(Form4);
+    ProgramForms::Create();
     Form1->Show();  // what the message loop does first
     Pump(200);
 }

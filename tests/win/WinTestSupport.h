@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/BmpCodec.h"
+#include "vcl/core/BmpCodec.h"
 
 namespace wintest {
 

@@ -5,7 +5,7 @@
 
 #include "DialogWatcher.h"
 #include "WinTestSupport.h"
-#include "app/logo_form.h"
+#include "logo/logo_form.h"
 #include "frame/Cuadro.h"
 #include "selector/selector_form.h"
 

@@ -11,12 +11,12 @@
 #include <set>
 
 #include "WinTestSupport.h"
-#include "vcl/LayoutSchema.h"
-#include "vcl/PixelBuffer.h"
-#include "app/logo_form.h"
+#include "vcl/core/LayoutSchema.h"
+#include "vcl/core/PixelBuffer.h"
+#include "logo/logo_form.h"
 #include "frame/Cuadro.h"
 #include "selector/selector_form.h"
-#include "vcl/TPicture.h"
+#include "vcl/win32/TPicture.h"
 
 namespace {
 

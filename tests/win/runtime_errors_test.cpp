@@ -10,8 +10,8 @@
 
 #include "DialogWatcher.h"
 #include "WinTestSupport.h"
-#include "vcl/MessageError.h"
-#include "vcl/TApplication.h"
+#include "vcl/core/MessageError.h"
+#include "vcl/win32/TApplication.h"
 
 TEST(RuntimeErrors, MisusesThrowTheRuntimesMessages) {
     const char* volatile null = nullptr;

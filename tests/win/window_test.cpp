@@ -13,7 +13,7 @@
 #include "WinTestSupport.h"
 #include "frame/Cuadro.h"
 #include "selector/selector_form.h"
-#include "vcl/PixelBuffer.h"
+#include "vcl/core/PixelBuffer.h"
 
 using namespace wintest;
 

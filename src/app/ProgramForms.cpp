@@ -1,0 +1,12 @@
+#include "app/ProgramForms.h"
+
+#include "frame/Cuadro.h"
+#include "logo/logo_form.h"
+#include "selector/selector_form.h"
+
+void ProgramForms::Create() {
+    vcl::Application->Initialize();
+    vcl::Application->CreateForm(Form1);
+    vcl::Application->CreateForm(Form3);
+    vcl::Application->CreateForm(Form4);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+// Recorte's start-up, the one sequence the program, its in-process tests and its benchmarks all
+// run: the application prepared, then the selector (the main window), the hidden frame window
+// and the logo window, which shows at once as the splash.
+class ProgramForms {
+public:
+    static void Create();
+};

@@ -1,0 +1,95 @@
+#include "selector/Snapshot.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "vcl/core/OpaquePixels.h"
+#include "vcl/gdi/WindowDC.h"
+#include "vcl/win32/Exceptions.h"
+#include "vcl/win32/TApplication.h"
+#include "vcl/win32/Win32Text.h"
+
+using namespace vcl;
+
+namespace {
+
+const char kCopyFailed[] = "No se pudo copiar la pantalla.";
+// Around the snapshot's full path and the cause of a failed write.
+const char kSavedOnClipboardOnly[] = "La imagen est\xE1 en el portapapeles, pero no se pudo guardar en %s: %s.";
+const char kSavedNowhere[] =
+    "La imagen no se pudo copiar al portapapeles, que otro programa ocupa, ni guardar en %s: %s.";
+const char kNotSaved[] = "No se pudo guardar la imagen en %s: %s.";
+
+// A failed write of the snapshot in the user's words: where the picture is, the full path and
+// what stood in the way.
+std::string SaveFailureText(const EFCreateError& e, const CaptureRequest& request, bool clipboardMissed) {
+    std::string cause;
+    switch (e.Reason()) {
+        case EFCreateError::TReason::NoPermission: cause = "no hay permiso para escribir ah\xED"; break;
+        case EFCreateError::TReason::FolderInTheWay: cause = "hay una carpeta con ese nombre"; break;
+        case EFCreateError::TReason::NotAFile: cause = "hay algo con ese nombre que no es un archivo"; break;
+        case EFCreateError::TReason::InUse: cause = "otro programa tiene el archivo abierto"; break;
+        case EFCreateError::TReason::DiskFull: cause = "el disco est\xE1 lleno"; break;
+        case EFCreateError::TReason::Other: cause = win32_text::ErrorText(e.Code()); break;
+    }
+    std::string text = !request.toClipboard ? kNotSaved : clipboardMissed ? kSavedNowhere : kSavedOnClipboardOnly;
+    text.replace(text.find("%s"), 2, e.FileName().empty() ? request.fileName : e.FileName());
+    text.replace(text.find("%s"), 2, cause);
+    return text;
+}
+
+std::unique_ptr<TBitmap> MakeBitmap(const CaptureRequest& request) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetHeight(request.height);
+    bitmap->SetWidth(request.width);
+    return bitmap;
+}
+
+}  // namespace
+
+void Snapshot::Prepare(const CaptureRequest& request) {
+    ready_.reset();
+    if (request.width <= 0 || request.height <= 0) return;
+    ready_ = MakeBitmap(request);
+    ready_->TouchPixels();
+}
+
+bool Snapshot::Take(const CaptureRequest& request) {
+    std::unique_ptr<TBitmap> made = std::move(ready_);
+    if (request.width <= 0 || request.height <= 0) return true;
+    if (!made || made->Width() != request.width || made->Height() != request.height) made = MakeBitmap(request);
+    TBitmap& bitmap = *made;
+    if (!bitmap.Bits()) throw ECaptureError(kCopyFailed);
+    const WindowDC screen = WindowDC::OfWindow(nullptr);
+    if (!screen.Handle()) throw ECaptureError(kCopyFailed);
+    // Only the part of the rectangle that lies on the screens is copied, in one block; pixels
+    // beyond them stay black.
+    const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const int64_t l = std::max<int64_t>(request.left, vx);
+    const int64_t t = std::max<int64_t>(request.top, vy);
+    const int64_t r = std::min<int64_t>(int64_t(request.left) + request.width,
+                                        int64_t(vx) + GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    const int64_t b = std::min<int64_t>(int64_t(request.top) + request.height,
+                                        int64_t(vy) + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    bool copied = true;
+    if (r > l && b > t)
+        copied = BitBlt(bitmap.Canvas()->Handle(), int(l - request.left), int(t - request.top), int(r - l), int(b - t),
+                        screen.Handle(), int(l), int(t), SRCCOPY) != 0;
+    if (!copied) throw ECaptureError(kCopyFailed);
+    // A 32-bit screen leaves the fourth byte of each pixel to whatever drew it; every picture
+    // says opaque there, so that no program that opens it shows part of it see-through.
+    if (bitmap.BitsPerPixel() == 32) {
+        GdiFlush();
+        MakeOpaque(static_cast<uint32_t*>(bitmap.Bits()), size_t(request.width) * size_t(request.height));
+    }
+    // The clipboard first, so that the capture is there even when the file cannot be written.
+    const bool placed = !request.toClipboard || bitmap.SaveToClipboard(Application->Handle());
+    try {
+        bitmap.SaveToFile(request.fileName);
+    } catch (const EFCreateError& e) {
+        throw EFCreateError(SaveFailureText(e, request, !placed), e.FileName(), e.Reason(), e.Code());
+    }
+    return placed;
+}

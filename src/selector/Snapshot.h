@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "vcl/win32/TBitmap.h"
+
+// One capture as a value: a rectangle of the screen (screen pixels, any sign), the file it is
+// written to, and whether it also goes on the clipboard.
+struct CaptureRequest {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::string fileName;
+    bool toClipboard = false;
+};
+
+// Takes snapshots of the screen: the rectangle of a capture request copied in one block into a
+// bitmap of the screen's depth, made opaque, put on the clipboard when asked, then written to
+// the file whole or not at all.
+class Snapshot {
+public:
+    // Makes the bitmap for `request` and brings its memory in, so that the copy that follows
+    // does not wait for it (done during the pause before the copy).
+    void Prepare(const CaptureRequest& request);
+    // Takes the snapshot `request` asks for, with the bitmap Prepare made when it fits. Returns
+    // false when the picture should have gone on the clipboard and another program held it. An
+    // empty rectangle writes nothing. ECaptureError when the screen cannot be copied;
+    // EFCreateError when the file cannot be written, its message in the user's words: where the
+    // picture is, the file's full path and the cause.
+    bool Take(const CaptureRequest& request);
+
+private:
+    std::unique_ptr<vcl::TBitmap> ready_;  // made by Prepare, taken by Take
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <windows.h>
+
+namespace vcl {
+
+class TControl;
+class TWindow;
+
+// What the router needs of the window whose mouse it routes: the control at a point of it.
+class TControlFinder {
+public:
+    // The topmost visible control at a point of the client area, or nullptr.
+    virtual TControl* ControlAt(int x, int y) const = 0;
+
+protected:
+    ~TControlFinder() = default;
+};
+
+// Delivers a form's mouse messages to its controls: to the control under the mouse, or, from a
+// left-button press to its release, to the control the press captured the mouse to (other
+// buttons capture nothing). It also reports the control under the mouse for hints, notices the
+// mouse leaving the window, and shows each control's cursor.
+class MouseRouter {
+public:
+    MouseRouter(const TWindow& window, const TControlFinder& controls) : window_(window), controls_(controls) {}
+    MouseRouter(const MouseRouter&) = delete;
+    MouseRouter& operator=(const MouseRouter&) = delete;
+
+    // Runs for WM_MOUSEMOVE.
+    void Move(WPARAM wParam, LPARAM lParam);
+    // Runs for the presses and releases of the left, right and middle buttons.
+    void Button(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Runs for WM_MOUSELEAVE.
+    void Leave();
+    // Runs for WM_CAPTURECHANGED: a capture taken by another window ends the press.
+    void CaptureChanged(HWND newCapture);
+    // Runs for WM_SETCURSOR over the client area: the cursor of the control under the mouse.
+    // False when the cursor position cannot be read.
+    bool SetControlCursor();
+    // Forgets the press and the leave tracking, for a window that goes.
+    void Reset();
+
+private:
+    // Asks for WM_MOUSELEAVE when the mouse leaves the window, unless already asked.
+    void TrackLeave();
+
+    const TWindow& window_;
+    const TControlFinder& controls_;
+    TControl* captured_ = nullptr;  // the control a left-button press captured the mouse to
+    TControl* pressed_ = nullptr;   // the control the left button went down on, for its click
+    bool trackingLeave_ = false;
+};
+
+}  // namespace vcl

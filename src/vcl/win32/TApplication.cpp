@@ -1,0 +1,139 @@
+#include "vcl/win32/TApplication.h"
+
+#include "vcl/win32/Dialogs.h"
+#include "vcl/win32/TControl.h"
+#include "vcl/win32/TForm.h"
+#include "vcl/win32/THintWindow.h"
+#include "vcl/win32/Win32Text.h"
+
+namespace vcl {
+
+namespace {
+
+const TWindowClass kApplicationClass{L"RecorteApplication"};
+constexpr UINT_PTR kShowHintTimer = 1;
+constexpr UINT_PTR kHideHintTimer = 2;
+constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
+
+TApplication& TheApplication() {
+    static TApplication* app = new TApplication;  // lives until the process ends
+    return *app;
+}
+
+}  // namespace
+
+TApplication* const Application = &TheApplication();
+
+void ExceptionGuard::Show(const std::exception& e) { Application->ShowException(e); }
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+    // Libraries loaded from now on come from the system directory only: a DLL planted beside
+    // the program or in the working directory is never picked up.
+    using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+    auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
+    if (setDefault) setDefault(kSearchSystem32);
+    SetDllDirectoryW(L"");
+    Handle();
+}
+
+HWND TApplication::Handle() {
+    if (!WindowHandle())
+        CreateWindowHandle(kApplicationClass, WS_EX_TOOLWINDOW, win32_text::Widen(title_).c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
+                           "the application");
+    return WindowHandle();
+}
+
+void TApplication::Run() {
+    if (mainForm_ && !terminated_) mainForm_->Show();
+    MSG msg;
+    while (!terminated_ && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    hintWindow_.reset();
+    hintControl_ = nullptr;
+    while (!forms_.empty()) {
+        TForm* last = forms_.back();
+        forms_.pop_back();
+        delete last;
+    }
+    mainForm_ = nullptr;
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    PostQuitMessage(0);
+}
+
+void TApplication::ShowException(const std::exception& e) {
+    std::string text = e.what();
+    if (text.empty()) text = "Error";
+    if (text.back() != '.' && text.back() != '!') text += '.';
+    MessageDialog(text, MB_ICONERROR);
+}
+
+void TApplication::HintMouseMove(TControl* control) {
+    if (hintsHeld_ || control == hintControl_) return;
+    hintControl_ = control;
+    if (hintWindow_) hintWindow_->Hide();
+    KillTimer(Handle(), kShowHintTimer);
+    KillTimer(Handle(), kHideHintTimer);
+    if (control && control->ShowHint() && !control->Hint().empty())
+        SetTimer(Handle(), kShowHintTimer, static_cast<UINT>(hintPause_), nullptr);
+}
+
+void TApplication::CancelHint() {
+    if (hintWindow_) hintWindow_->Hide();
+    KillTimer(Handle(), kShowHintTimer);
+    KillTimer(Handle(), kHideHintTimer);
+}
+
+void TApplication::HoldHints(TControl* control) {
+    CancelHint();
+    hintControl_ = control;
+    hintsHeld_ = true;
+}
+
+void TApplication::ReleaseHints() { hintsHeld_ = false; }
+
+std::string TApplication::ShownHint() const {
+    return hintWindow_ && hintWindow_->Showing() ? hintWindow_->Text() : std::string();
+}
+
+void TApplication::OnHintTimer(UINT_PTR id) {
+    KillTimer(Handle(), id);
+    if (id == kHideHintTimer) {
+        if (hintWindow_) hintWindow_->Hide();
+        return;
+    }
+    // No hint comes up while a button is down: a drag is under way (the right and middle
+    // buttons capture nothing, so only this tells).
+    const bool buttonDown = GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0 ||
+                            GetAsyncKeyState(VK_MBUTTON) < 0;
+    if (!hintControl_ || hintsHeld_ || buttonDown) return;
+    POINT p{};
+    GetCursorPos(&p);
+    if (!hintWindow_) hintWindow_ = std::make_unique<THintWindow>();
+    hintWindow_->ShowAt(hintControl_->Hint(), p.x, p.y);
+    SetTimer(Handle(), kHideHintTimer, static_cast<UINT>(hintHidePause_), nullptr);
+}
+
+LRESULT TApplication::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_TIMER:
+            OnHintTimer(wParam);
+            return 0;
+        case WM_CLOSE:
+            if (mainForm_) mainForm_->Close();
+            return 0;
+        default:
+            return DefaultHandling(msg, wParam, lParam);
+    }
+}
+
+}  // namespace vcl

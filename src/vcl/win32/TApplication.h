@@ -1,0 +1,99 @@
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vcl/win32/ExceptionGuard.h"
+#include "vcl/win32/Exceptions.h"
+#include "vcl/win32/TComponent.h"
+#include "vcl/win32/TWindow.h"
+
+namespace vcl {
+
+class TControl;
+class TForm;
+class THintWindow;
+
+// The program as a whole: creates the forms (the first is the main form), runs the message
+// loop until the main form closes, shows hints, and displays every exception that escapes a handler.
+// Its hidden window owns the forms and carries the hint timers.
+class TApplication : public TComponent, public TWindow {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Prepares the process: system libraries only from the system directory, the hidden window
+    // that owns the forms and carries the hint timers.
+    void Initialize();
+    // Creates a form into `form`; the first one created becomes the main form. A form whose
+    // layout says Visible is shown at once.
+    template <class T>
+    void CreateForm(T*& form) {
+        form = new T(this);
+        forms_.push_back(form);
+        if (!mainForm_) mainForm_ = form;
+        if (form->VisibleAtCreation()) form->Show();
+    }
+    // Shows the main form and runs the message loop until the main form is closed; then frees
+    // the forms.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    TForm* MainForm() const { return mainForm_; }
+    HWND Handle();
+    const std::string& Title() const { return title_; }
+
+    // The exception display: a message box with the exception's message.
+    void ShowException(const std::exception& e);
+    // Runs `fn`, showing any exception that escapes it instead of letting it leave the handler.
+    template <class Fn>
+    static void Guard(Fn&& fn) noexcept;
+
+    int HintPause() const { return hintPause_; }
+    int HintHidePause() const { return hintHidePause_; }
+    void SetHintHidePause(int ms) { hintHidePause_ = ms; }
+    // Forms report the control under the mouse on every move (nullptr when it leaves them).
+    void HintMouseMove(TControl* control);
+    // A button press hides the hint until the mouse moves to another control; so does a
+    // command that copies the screen.
+    void CancelHint();
+    // A left-button press that captures the mouse to `control`: the hint goes, and none shows
+    // until ReleaseHints, whatever the mouse passes over; the hint then stays off until the
+    // mouse goes to another control.
+    void HoldHints(TControl* control);
+    void ReleaseHints();
+    // The hint now on screen, empty when none is shown.
+    std::string ShownHint() const;
+
+private:
+    // Runs for every message of the hidden window: the hint timers, and a close request from
+    // outside, which closes the main form.
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnHintTimer(UINT_PTR id);
+
+    TForm* mainForm_ = nullptr;
+    std::vector<TForm*> forms_;
+    bool terminated_ = false;
+    std::string title_ = "Recorte";
+    int hintPause_ = 500;
+    int hintHidePause_ = 2500;
+    TControl* hintControl_ = nullptr;
+    bool hintsHeld_ = false;
+    std::unique_ptr<THintWindow> hintWindow_;
+};
+
+// The program's one application object.
+extern TApplication* const Application;
+
+template <class Fn>
+void TApplication::Guard(Fn&& fn) noexcept {
+    ExceptionGuard::Run(std::forward<Fn>(fn));
+}
+
+}  // namespace vcl

@@ -1,0 +1,129 @@
+#include "vcl/win32/TBitmap.h"
+
+#include <vector>
+
+#include "vcl/core/BmpCodec.h"
+#include "vcl/win32/Exceptions.h"
+#include "vcl/win32/ReplacedFile.h"
+#include "vcl/win32/TClipboard.h"
+#include "vcl/win32/Win32Text.h"
+#include "vcl/gdi/WindowDC.h"
+
+namespace vcl {
+
+namespace {
+
+// The depth a screen of `depth` bits is stored with in a BMP file.
+int StoredDepth(int depth) {
+    if (depth <= 1) return 1;
+    if (depth <= 4) return 4;
+    if (depth <= 8) return 8;
+    if (depth <= 16) return 16;
+    if (depth <= 24) return 24;
+    return 32;
+}
+
+int ScreenDepth() {
+    const WindowDC screen = WindowDC::OfClient(nullptr);
+    return StoredDepth(GetDeviceCaps(screen.Handle(), BITSPIXEL) * GetDeviceCaps(screen.Handle(), PLANES));
+}
+
+}  // namespace
+
+TBitmap::TBitmap() : bitsPerPixel_(ScreenDepth()), canvas_(std::make_unique<TCanvas>(dc_.Handle())) {}
+
+void TBitmap::SetWidth(int width) {
+    if (width == width_) return;
+    width_ = width;
+    Rebuild();
+}
+
+void TBitmap::SetHeight(int height) {
+    if (height == height_) return;
+    height_ = height;
+    Rebuild();
+}
+
+void TBitmap::TouchPixels() {
+    if (!bits_) return;
+    const uint64_t rowBytes = (uint64_t(width_) * uint64_t(bitsPerPixel_) + 31) / 32 * 4;
+    const uint64_t bytes = rowBytes * uint64_t(height_);
+    volatile uint8_t* p = static_cast<uint8_t*>(bits_);
+    for (uint64_t at = 0; at < bytes; at += 4096) p[at] = 0;
+    if (bytes) p[bytes - 1] = 0;
+}
+
+void TBitmap::Rebuild() {
+    selection_.reset();
+    dib_.Reset();
+    bits_ = nullptr;
+    if (width_ <= 0 || height_ <= 0 || !dc_.Handle()) return;
+
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colors[256];
+    } info{};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = width_;
+    info.header.biHeight = height_;  // bottom-up, as the file stores it
+    info.header.biPlanes = 1;
+    info.header.biBitCount = static_cast<WORD>(bitsPerPixel_);
+    info.header.biCompression = BI_RGB;
+    if (bitsPerPixel_ <= 8) {
+        // A palette screen: the bitmap takes the system palette, so that the copy keeps its colours.
+        const int count = 1 << bitsPerPixel_;
+        PALETTEENTRY entries[256] = {};
+        const UINT got = GetSystemPaletteEntries(WindowDC::OfClient(nullptr).Handle(), 0, count, entries);
+        for (int i = 0; i < count; ++i) {
+            if (got == 0) {  // no palette to read: a grey ramp
+                const BYTE v = static_cast<BYTE>(i * 255 / (count - 1));
+                info.colors[i] = RGBQUAD{v, v, v, 0};
+            } else {
+                info.colors[i] = RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+            }
+        }
+        info.header.biClrUsed = count;
+    }
+    dib_.Reset(CreateDIBSection(dc_.Handle(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits_, nullptr, 0));
+    if (dib_) selection_.emplace(dc_.Handle(), dib_.Get());
+    else bits_ = nullptr;
+}
+
+std::vector<uint8_t> TBitmap::FileHeader(uint64_t& imageBytes) {
+    std::vector<uint32_t> palette;
+    if (dib_ && bitsPerPixel_ <= 8) {
+        RGBQUAD colors[256];
+        const UINT n = GetDIBColorTable(dc_.Handle(), 0, 1u << bitsPerPixel_, colors);
+        palette.resize(1u << bitsPerPixel_);
+        for (UINT i = 0; i < n && i < palette.size(); ++i)
+            palette[i] = (uint32_t(colors[i].rgbRed) << 16) | (uint32_t(colors[i].rgbGreen) << 8) | colors[i].rgbBlue;
+    } else if (bitsPerPixel_ <= 8) {
+        palette.resize(1u << bitsPerPixel_);
+    }
+    const int w = dib_ ? width_ : 0;
+    const int h = dib_ ? height_ : 0;
+    imageBytes = BmpCodec::RowBytes(w, bitsPerPixel_) * static_cast<uint64_t>(h);
+    return BmpCodec::MakeHeader(w, h, bitsPerPixel_, palette);
+}
+
+bool TBitmap::SaveToClipboard(HWND owner) {
+    uint64_t imageBytes = 0;
+    const std::vector<uint8_t> header = FileHeader(imageBytes);
+    constexpr size_t kFileHeader = 14;  // the clipboard's bitmap starts at the info header
+    if (!bits_ || header.size() <= kFileHeader) return false;
+    GdiFlush();
+    return TClipboard::SetDib(owner, header.data() + kFileHeader, header.size() - kFileHeader, bits_,
+                              static_cast<size_t>(imageBytes));
+}
+
+void TBitmap::SaveToFile(const std::string& fileName) {
+    uint64_t imageBytes = 0;
+    const std::vector<uint8_t> header = FileHeader(imageBytes);
+    ReplacedFile file(fileName);
+    GdiFlush();
+    file.Write(header.data(), header.size());
+    if (imageBytes > 0) file.Write(bits_, imageBytes);
+    file.Commit();
+}
+
+}  // namespace vcl

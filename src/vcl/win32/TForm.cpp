@@ -1,0 +1,414 @@
+#include "vcl/win32/TForm.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "vcl/gdi/GdiCounter.h"
+#include "vcl/win32/Graphics.h"
+#include "vcl/layout/LayoutLoader.h"
+#include "vcl/core/LayoutSchema.h"
+#include "vcl/win32/TApplication.h"
+#include "vcl/win32/TControl.h"
+#include "vcl/win32/TWinControl.h"
+#include "vcl/win32/Win32Text.h"
+
+namespace vcl {
+
+namespace {
+
+const TWindowClass kFormClass{L"RecorteForm", MAKEINTRESOURCEW(32512) /* IDC_ARROW */, L"MAINICON"};
+
+}  // namespace
+
+TForm::TForm(TComponent* owner) : TComponent(owner) {}
+
+TForm::~TForm() {
+    DestroyHandle();
+}
+
+HWND TForm::Handle() {
+    if (!WindowHandle()) CreateHandle();
+    ApplyDeferredNow();
+    return WindowHandle();
+}
+
+void TForm::CreateHandle() {
+    const bool isMain = Application->MainForm() == this;
+    DWORD exStyle = isMain ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
+    if (formStyle_ == TFormStyle::fsStayOnTop) exStyle |= WS_EX_TOPMOST;
+    // A decoration never takes the keyboard: a window manager that focuses each new window is
+    // sent back to the active one.
+    if (!ActivateOnShow) exStyle |= WS_EX_NOACTIVATE;
+    HWND owner = isMain ? nullptr : Application->Handle();
+    // A form that never activates (a decoration) carries a system menu style, invisible on a
+    // borderless window, so that Wine hands it to a window manager like the others and the
+    // manager keeps it below always-on-top windows.
+    const DWORD style = WS_POPUP | WS_CLIPCHILDREN | (ActivateOnShow ? 0 : WS_SYSMENU);
+    CreateWindowHandle(kFormClass, exStyle, win32_text::Widen(caption_).c_str(), style, left_, top_, width_, height_, owner,
+                       Name());
+    // A window made to be shown gets its controls' windows once it is on screen (Show).
+    if (!showing_) CreateChildWindows();
+}
+
+void TForm::CreateChildWindows() {
+    if (childWindowsMade_ || !WindowHandle()) return;
+    childWindowsMade_ = true;
+    if (!font_) font_.Reset(graphics::MakeFont(fontName_, fontHeight_));
+    for (TControl* c : controls_)
+        if (auto* child = dynamic_cast<TWinControl*>(c)) child->CreateHandle(WindowHandle(), font_.Get());
+}
+
+void TForm::DestroyHandle() {
+    // What waited for this window goes with it (and nothing is applied while it goes).
+    boundsPending_ = repaintPending_ = zOrderPending_ = unmapPending_ = false;
+    pendingShape_.Reset();
+    shapeWhileHidden_.Reset();
+    for (TControl* c : controls_)
+        if (auto* child = dynamic_cast<TWinControl*>(c)) child->DestroyHandle();
+    DestroyWindowHandle();
+    childWindowsMade_ = false;
+    font_.Reset();
+    mouse_.Reset();
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+    if (style == formStyle_) return;
+    formStyle_ = style;
+    if (!WindowHandle()) return;
+    // The window changes band (always on top or not) once the handler is done: a style made
+    // normal and back within one handler leaves the window as it is.
+    zOrderPending_ = true;
+    Defer();
+}
+
+void TForm::ApplyDeferred() {
+    if (!WindowHandle()) return;
+    HWND h = WindowHandle();
+    if (unmapPending_) Unmap();
+    if (zOrderPending_) {
+        zOrderPending_ = false;
+        const bool onTop = formStyle_ == TFormStyle::fsStayOnTop;
+        if (((GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) != onTop)
+            SetWindowPos(h, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    GdiRegion shape(std::move(pendingShape_));
+    // In the order a single write would take: the shape for the new size, then the move. When
+    // the whole window is painted right after, the shape need not redraw it first.
+    if (shape) shape.HandToWindow(h, !repaintPending_);
+    if (boundsPending_) {
+        boundsPending_ = false;
+        SetWindowPos(h, nullptr, left_, top_, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (repaintPending_) {
+        repaintPending_ = false;
+        InvalidateRect(h, nullptr, FALSE);
+        UpdateWindow(h);
+    }
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    if (OnCanResize) {
+        bool resize = true;
+        OnCanResize(this, width, height, resize);
+        if (!resize) return;
+    }
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    AlignControls();
+    if (WindowHandle()) {
+        boundsPending_ = true;
+        Defer();
+    }
+}
+
+void TForm::SetShape(GdiRegion region) {
+    if (!WindowHandle()) CreateHandle();
+    pendingShape_ = std::move(region);
+    Defer();
+}
+
+void TForm::FollowWindowPos(const WINDOWPOS& pos) {
+    if (boundsPending_) return;  // the program's own bounds are on their way to the window
+    if (!(pos.flags & SWP_NOMOVE)) {
+        left_ = pos.x;
+        top_ = pos.y;
+    }
+    if (!(pos.flags & SWP_NOSIZE) && (pos.cx != width_ || pos.cy != height_)) {
+        width_ = pos.cx;
+        height_ = pos.cy;
+        AlignControls();
+    }
+}
+
+void TForm::AlignControls() {
+    for (TControl* c : controls_)
+        if (c->Align() == TAlign::alClient) c->SetBounds(0, 0, width_, height_);
+}
+
+void TForm::Show() {
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        if (position_ == TPosition::poDesktopCenter) {
+            const int l = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width_) / 2);
+            const int t = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height_) / 2);
+            SetBounds(l, t, width_, height_);
+        }
+    }
+    if (unmapPending_) {
+        // Taken off the screen by Hide and not yet unmapped: it only needs its shape back, and
+        // keeps its place in the stacking and the activation it had.
+        unmapPending_ = false;
+        visible_ = true;
+        RestoreShape();
+        return;
+    }
+    showing_ = true;
+    HWND h;
+    try {
+        h = Handle();
+    } catch (...) {
+        showing_ = false;
+        throw;
+    }
+    showing_ = false;
+    const bool wasVisible = visible_ && IsWindowVisible(h);
+    visible_ = true;
+    if (ActivateOnShow) {
+        ShowWindow(h, SW_SHOW);  // a window that appears comes in front by itself
+        if (wasVisible) SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    } else if (!wasVisible) {
+        // A decoration such as the rubber band, shown again on every mouse move: only its
+        // first showing costs anything. It goes right below the main window, so that the
+        // always-on-top main window stays in front of it on every display server.
+        TForm* main = Application->MainForm();
+        const bool mainShown = main && main != this && main->visible_ && main->WindowHandle();
+        SetWindowPos(h, mainShown ? main->WindowHandle() : HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        if (mainShown && main->formStyle_ == TFormStyle::fsStayOnTop) {
+            // Wine restacks only a window that moves to the very top: lift the main window
+            // again, out of the topmost band and back, so that the display shows it in front.
+            const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+            SetWindowPos(main->WindowHandle(), HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+            SetWindowPos(main->WindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, flags);
+        }
+    }
+    UpdateWindow(h);  // painted at once: a splash may be hidden again before the loop runs
+    // The controls' own windows, and the font they show, once the form is on screen: a window
+    // made to be shown waits only for what it draws.
+    CreateChildWindows();
+}
+
+void TForm::TakeKeyboard() {
+    HWND h = Handle();
+    if (GetForegroundWindow() != h) SetForegroundWindow(h);
+    if (GetFocus() != h) SetFocus(h);
+}
+
+void TForm::Hide() {
+    const bool wasVisible = visible_;
+    visible_ = false;
+    HWND h = WindowHandle();
+    if (unmapPending_) return;  // already off the screen
+    if (!h || !wasVisible || !IsWindowVisible(h)) {
+        ApplyDeferredNow();
+        if (WindowHandle()) ShowWindow(WindowHandle(), SW_HIDE);
+        return;
+    }
+    // Off the screen at once, by an empty shape: the window neither shows nor takes the mouse,
+    // which is far quicker than unmapping the active window. It is unmapped once the handler is
+    // done, unless it is shown again first; what else waits for it waits on.
+    shapeWhileHidden_.Reset(CreateRectRgn(0, 0, 0, 0));
+    hadShapeWhileHidden_ = GetWindowRgn(h, shapeWhileHidden_.Get()) != ERROR;
+    GdiRegion empty(CreateRectRgn(0, 0, 0, 0));
+    empty.HandToWindow(h, true);
+    unmapPending_ = true;
+    Defer();
+}
+
+void TForm::RestoreShape() {
+    HWND h = WindowHandle();
+    if (hadShapeWhileHidden_) shapeWhileHidden_.HandToWindow(h, true);
+    else SetWindowRgn(h, nullptr, TRUE);
+    shapeWhileHidden_.Reset();
+    hadShapeWhileHidden_ = false;
+}
+
+void TForm::Unmap() {
+    unmapPending_ = false;
+    HWND h = WindowHandle();
+    ShowWindow(h, SW_HIDE);
+    RestoreShape();  // for the next showing; the window is unmapped, nothing is drawn
+}
+
+void TForm::Close() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    if (!canClose) return;
+    Hide();
+    if (Application->MainForm() == this) Application->Terminate();
+}
+
+void TForm::Repaint() {
+    if (!WindowHandle()) return;
+    if (HasDeferred()) {
+        repaintPending_ = true;  // painted once the window has what waits for it
+        Defer();
+        return;
+    }
+    InvalidateRect(WindowHandle(), nullptr, FALSE);
+    UpdateWindow(WindowHandle());
+}
+
+void TForm::Update() {
+    if (!WindowHandle()) return;
+    if (HasDeferred()) {
+        repaintPending_ = true;
+        Defer();
+        return;
+    }
+    UpdateWindow(WindowHandle());
+}
+
+void TForm::InvalidateArea(int left, int top, int width, int height) {
+    if (!WindowHandle() || width <= 0 || height <= 0) return;
+    RECT r{left, top, left + width, top + height};
+    InvalidateRect(WindowHandle(), &r, FALSE);
+}
+
+TControl* TForm::ControlAt(int x, int y) const {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
+        if ((*it)->ContainsPoint(x, y)) return *it;
+    return nullptr;
+}
+
+void TForm::InsertControl(TControl* control) {
+    control->SetParent(this);
+    controls_.push_back(control);
+    control->Invalidate();
+}
+
+// ---- layout ----
+
+void TForm::LoadLayout(const std::string& className) { LayoutLoader::Load(*this, className); }
+
+void TForm::LoadLayoutText(std::string_view text, const std::string& className, const std::string& source) {
+    LayoutLoader::LoadText(*this, text, className, source);
+}
+
+TEventHandler TForm::ResolveHandler(const std::string&) { return {}; }
+
+void TForm::ApplyProperty(const PropertySetting& s) {
+    if (!s.Is<FormProperty>()) return TComponent::ApplyProperty(s);
+    switch (s.Id<FormProperty>()) {
+        case FormProperty::Left: left_ = s.Int(); return;
+        case FormProperty::Top: top_ = s.Int(); return;
+        case FormProperty::Width: width_ = s.Int(); return;  // also ClientWidth: borderless
+        case FormProperty::Height: height_ = s.Int(); return;
+        case FormProperty::Caption: caption_ = s.Text(); return;
+        case FormProperty::BorderStyle: borderStyle_ = s.Enum<TBorderStyle>(); return;
+        case FormProperty::Color: color_ = s.Color(); return;
+        case FormProperty::FontName: fontName_ = s.Text(); return;
+        case FormProperty::FontHeight: fontHeight_ = s.Int(); return;
+        case FormProperty::FontColor: fontColor_ = s.Color(); return;
+        case FormProperty::FormStyle: formStyle_ = s.Enum<TFormStyle>(); return;
+        case FormProperty::Position: position_ = s.Enum<TPosition>(); return;
+        case FormProperty::Visible: visibleAtCreation_ = s.Bool(); return;
+        case FormProperty::HorzScrollBarVisible:
+        case FormProperty::VertScrollBarVisible: return;  // only False is allowed: forms never scroll
+        case FormProperty::PixelsPerInch: pixelsPerInch_ = s.Int(); return;
+    }
+}
+
+void TForm::ApplyEvent(PropertyId event, const TEventHandler& h) {
+    if (!event.Is<FormEvent>()) return TComponent::ApplyEvent(event, h);
+    switch (event.As<FormEvent>()) {
+        case FormEvent::OnActivate: OnActivate = std::get<TNotifyEvent>(h); return;
+        case FormEvent::OnCloseQuery: OnCloseQuery = std::get<TCloseQueryEvent>(h); return;
+        case FormEvent::OnCanResize: OnCanResize = std::get<TCanResizeEvent>(h); return;
+        case FormEvent::OnKeyDown: OnKeyDown = std::get<TKeyEvent>(h); return;
+    }
+}
+
+// ---- messages ----
+
+LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_PAINT:
+            painter_.Paint(WindowHandle(), color_, controls_);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // every pixel is painted by the painter
+        case WM_WINDOWPOSCHANGED:
+            FollowWindowPos(*reinterpret_cast<const WINDOWPOS*>(lParam));
+            break;  // the system's handling sends WM_MOVE and WM_SIZE
+        case WM_ACTIVATE:
+            // A window that Hide took off the screen while it was active is unmapped as soon as
+            // another window has the activation: that costs nothing more then.
+            if (LOWORD(wParam) == WA_INACTIVE && unmapPending_) Unmap();
+            if (LOWORD(wParam) != WA_INACTIVE && OnActivate) OnActivate(this);
+            return 0;
+        case WM_MOUSEMOVE:
+            mouse_.Move(wParam, lParam);
+            return 0;
+        case WM_KEYDOWN:
+            if (OnKeyDown) {
+                uint16_t key = static_cast<uint16_t>(wParam);
+                TShiftState shift;
+                shift.shift = GetKeyState(VK_SHIFT) < 0;
+                shift.ctrl = GetKeyState(VK_CONTROL) < 0;
+                shift.alt = GetKeyState(VK_MENU) < 0;
+                OnKeyDown(this, key, shift);
+                return 0;
+            }
+            break;
+        case WM_MOUSELEAVE:
+            mouse_.Leave();
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            mouse_.Button(msg, wParam, lParam);
+            return 0;
+        case WM_CAPTURECHANGED:
+            mouse_.CaptureChanged(reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT && mouse_.SetControlCursor()) return TRUE;
+            break;
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+            // Asked by a child window about itself: its control answers.
+            if (TWinControl* child = TWinControl::FromHandle(reinterpret_cast<HWND>(lParam));
+                child && child->Parent() == this) {
+                LRESULT result = 0;
+                if (child->ParentMessage(msg, wParam, lParam, result)) return result;
+            }
+            break;
+        case WM_CLOSE:
+            Close();
+            return 0;
+        case WM_ENDSESSION:
+            // Windows is ending: the main form's clean-up runs as on any close.
+            if (wParam && Application->MainForm() == this && OnCloseQuery) {
+                bool canClose = true;
+                OnCloseQuery(this, canClose);
+            }
+            return 0;
+        default:
+            break;
+    }
+    return DefaultHandling(msg, wParam, lParam);
+}
+
+}  // namespace vcl

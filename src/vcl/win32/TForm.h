@@ -1,0 +1,171 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vcl/win32/ControlPainter.h"
+#include "vcl/win32/Exceptions.h"
+#include "vcl/gdi/GdiObject.h"
+#include "vcl/win32/MouseRouter.h"
+#include "vcl/win32/TComponent.h"
+#include "vcl/win32/TWindow.h"
+
+namespace vcl {
+
+class TControl;
+
+// A top-level window and the controls on it. Its layout is data read from the program's
+// resources; handlers are bound by name. The window itself is created when first needed and
+// lives as long as the form; FormStyle only moves it in or out of the always-on-top band, and
+// Hide takes it off the screen at once (an empty shape), unmapping it when the handler is done
+// unless it is shown again before. Its bounds follow the window wherever
+// it is moved, by the program, the system or a window manager. Bounds, shape and repaints asked
+// for while a message is handled reach the window together, as one move and one shape, before
+// the next message (or as soon as the form is shown, hidden or its handle is asked for).
+class TForm : public TComponent, public TWindow, public TControlFinder {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    // The window; created on first use, with everything asked of it so far applied.
+    HWND Handle();
+    bool HandleAllocated() const { return WindowHandle() != nullptr; }
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int ClientWidth() const { return width_; }  // borderless: the client area is the whole window
+    int ClientHeight() const { return height_; }
+    void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+    void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+    void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+    void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+    // Asks OnCanResize first (also for a pure move), then moves and sizes the window.
+    void SetBounds(int left, int top, int width, int height);
+    // Makes `region` the window's shape; it reaches the window with the bounds written in the
+    // same handler.
+    void SetShape(GdiRegion region);
+
+    TColor Color() const { return color_; }
+    // The font the form's controls draw their text in, and its colour.
+    const std::string& FontName() const { return fontName_; }
+    int FontHeight() const { return fontHeight_; }
+    TColor FontColor() const { return fontColor_; }
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    // The resolution the layout was designed at; forms are not scaled by it.
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    TFormStyle FormStyle() const { return formStyle_; }
+    void SetFormStyle(TFormStyle style);
+    TPosition Position() const { return position_; }
+    const std::string& Caption() const { return caption_; }
+    bool Visible() const { return visible_; }
+    // The layout's Visible: the application shows such a form as soon as it is created.
+    bool VisibleAtCreation() const { return visibleAtCreation_; }
+
+    // Shows the window, brings it to the front and paints it; the first showing places a
+    // poDesktopCenter form in the middle of the primary screen.
+    void Show();
+    // Hides the window. A window on screen leaves it at once, by an empty shape, and is unmapped
+    // when the outermost handler is done (or its handle is asked for); shown again before that,
+    // it gets its shape back and keeps its place in the stacking and its activation.
+    void Hide();
+    // Asks OnCloseQuery; the main form then ends the program, any other form is hidden.
+    void Close();
+    // Paints the whole window now, or with the bounds and shape that wait for the window.
+    void Repaint();
+    // Paints whatever is marked for painting now, or with the bounds and shape that wait.
+    void Update();
+    void InvalidateArea(int left, int top, int width, int height);
+
+    // Whether Show() activates the window; a form that only decorates the screen sets it false.
+    bool ActivateOnShow = true;
+
+    // The topmost visible control at a point of the client area, or nullptr.
+    TControl* ControlAt(int x, int y) const override;
+    const std::vector<TControl*>& Controls() const { return controls_; }
+    // Places a control made in code on the form, above the controls it has.
+    void InsertControl(TControl* control);
+
+    void ApplyProperty(const PropertySetting& setting) override;
+    void ApplyEvent(PropertyId event, const TEventHandler& handler) override;
+
+    TNotifyEvent OnActivate;
+    TCloseQueryEvent OnCloseQuery;
+    TCanResizeEvent OnCanResize;
+    TKeyEvent OnKeyDown;
+
+    // Brings the window to the front as the active window with the keyboard focus, unless it
+    // has them already (activating it runs OnActivate).
+    void TakeKeyboard();
+
+protected:
+    // Reads the layout resource of that name (the form's class name) through LayoutLoader:
+    // creates the controls in order, sets every property and binds every handler. Fails with
+    // ELayoutError naming the line.
+    void LoadLayout(const std::string& className);
+    void LoadLayoutText(std::string_view text, const std::string& className, const std::string& source);
+    // The form's handler of that name, empty when it has none.
+    virtual TEventHandler ResolveHandler(const std::string& name);
+
+    // Looks up a control of the layout by name and class; ELayoutError when it is missing.
+    template <class T>
+    void BindControl(T*& field, const char* name) {
+        field = dynamic_cast<T*>(FindComponent(name));
+        if (!field) throw ELayoutError(Name() + ": the layout has no control " + name + " of the expected class");
+    }
+
+private:
+    friend class LayoutLoader;  // adds the controls it creates and resolves their handlers
+
+    // Runs for every message of the form's window.
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void CreateHandle();
+    void DestroyHandle();
+    // Makes the windows of the controls that have one (the edit fields), with the form's font.
+    void CreateChildWindows();
+    // Gives the window back the shape it had when Hide took it off the screen.
+    void RestoreShape();
+    // Unmaps a window that Hide took off the screen.
+    void Unmap();
+    // Applies the bounds, shape, style and repaint asked for since the last time.
+    void ApplyDeferred() override;
+    bool HasDeferred() const {
+        return boundsPending_ || repaintPending_ || zOrderPending_ || unmapPending_ || pendingShape_;
+    }
+    // Runs when the window has moved or changed size, whoever did it: the bounds follow it.
+    void FollowWindowPos(const WINDOWPOS& pos);
+    void AlignControls();
+
+    GdiFont font_;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    TColor color_ = clBtnFace;
+    TFormStyle formStyle_ = TFormStyle::fsNormal;
+    TPosition position_ = TPosition::poDesigned;
+    std::string caption_;
+    std::string fontName_ = "MS Sans Serif";
+    int fontHeight_ = -11;
+    TColor fontColor_ = clWindowText;
+    TBorderStyle borderStyle_ = TBorderStyle::bsNone;
+    int pixelsPerInch_ = 96;
+    bool visible_ = false;
+    bool visibleAtCreation_ = false;
+    bool shownOnce_ = false;
+    bool childWindowsMade_ = false;  // the controls' own windows exist
+    bool showing_ = false;           // Show is making the window
+    std::vector<TControl*> controls_;
+    bool boundsPending_ = false;    // the bounds have not reached the window yet
+    bool repaintPending_ = false;   // a repaint waits for them
+    bool zOrderPending_ = false;    // the style changed: the window goes in or out of the top band
+    bool unmapPending_ = false;     // hidden by an empty shape, to be unmapped
+    GdiRegion pendingShape_;        // the shape that waits to reach the window
+    GdiRegion shapeWhileHidden_;    // the shape the window had before Hide emptied it
+    bool hadShapeWhileHidden_ = false;
+    MouseRouter mouse_{*this, *this};
+    ControlPainter painter_;
+};
+
+}  // namespace vcl
