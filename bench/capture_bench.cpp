@@ -1,6 +1,7 @@
 // The snapshot of the whole screen, capture request to file closed: BMP_Copy beside its floor,
-// one BitBlt into a DIB section of the screen's depth with the header and the pixel rows
-// written straight from it, in the same process.
+// one BitBlt into a DIB section of the screen's depth, its pixels made opaque, the header and
+// the rows written straight from it as the program writes (a new file beside, flushed, renamed),
+// in the same process.
 //
 //   capture_bench time RUNS DIR       one line per timed run: "time recorte|floor <ms> <bytes>"
 //   capture_bench phases RUNS DIR     where the time goes, "phase recorte|floor <name> <ms>": the
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "durable_write.h"
 #include "selector/selector_form.h"
 #include "vcl/win32/TBitmap.h"
 
@@ -70,11 +72,9 @@ bool FloorCapture(int left, int top, int width, int height, const char* fileName
     Put16(header + 26, 1);
     Put16(header + 28, uint32_t(bpp));
     Put32(header + 34, image);
-    HANDLE file = CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD done = 0;
-    ok = ok && file != INVALID_HANDLE_VALUE && WriteFile(file, header, sizeof header, &done, nullptr) &&
-         WriteFile(file, bits, image, &done, nullptr) && done == image;
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    const void* pieces[] = {header, bits};
+    const DWORD sizes[] = {sizeof header, image};
+    ok = ok && bits && DurableWrite(fileName, pieces, sizes, 2);
     SelectObject(memory, original);
     DeleteObject(dib);
     DeleteDC(memory);
@@ -188,11 +188,9 @@ int Phases(int runs, const std::string& dir) {
         lap(floor ? &floor[1] : nullptr);
         const DWORD image = DWORD(w) * 4 * DWORD(h);
         uint8_t header[54] = {'B', 'M'};
-        HANDLE file = CreateFileA(floorFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        DWORD done = 0;
-        WriteFile(file, header, sizeof header, &done, nullptr);
-        WriteFile(file, bits, image, &done, nullptr);
-        CloseHandle(file);
+        const void* pieces[] = {header, bits};
+        const DWORD sizes[] = {sizeof header, image};
+        DurableWrite(floorFile.c_str(), pieces, sizes, 2);
         lap(floor ? &floor[2] : nullptr);
         SelectObject(memory, original);
         DeleteObject(dib);

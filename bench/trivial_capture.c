@@ -2,11 +2,14 @@
    press makes a DIB section of the screen's size and depth and brings its pages in; its release
    does what the whole-screen command must, and nothing more: takes the window off the screen with
    an empty region (much cheaper than hiding the active window), pauses 5 ms, copies the primary
-   screen in one BitBlt, makes every 32-bit pixel opaque, writes BMP_tmp.bmp (the 54-byte header,
-   then the rows straight from the DIB), frees the bitmap and gives the window its shape back.
+   screen in one BitBlt, makes every 32-bit pixel opaque, writes BMP_tmp.bmp as the program does (the
+   54-byte header, then the rows straight from the DIB, into a new file beside it, flushed, then
+   renamed), frees the bitmap and gives the window its shape back.
    The click-to-file figure is compared with it, so that the input's way through Wine and the
    hiding count on both sides. */
 #include <windows.h>
+
+#include "durable_write.h"
 
 static HDC memory;
 static HBITMAP bitmap;
@@ -40,8 +43,8 @@ static void capture(void)
 {
     HDC screen = GetWindowDC(NULL);
     BITMAPFILEHEADER file = {0};
-    HANDLE out;
-    DWORD written, i;
+    const void *pieces[3];
+    DWORD sizes[3], i;
 
     BitBlt(memory, 0, 0, info.bmiHeader.biWidth, info.bmiHeader.biHeight, screen, 0, 0, SRCCOPY);
     GdiFlush();
@@ -50,11 +53,13 @@ static void capture(void)
     file.bfType = 0x4D42; /* "BM" */
     file.bfOffBits = sizeof file + sizeof info.bmiHeader;
     file.bfSize = file.bfOffBits + info.bmiHeader.biSizeImage;
-    out = CreateFileA("BMP_tmp.bmp", GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    WriteFile(out, &file, sizeof file, &written, NULL);
-    WriteFile(out, &info.bmiHeader, sizeof info.bmiHeader, &written, NULL);
-    WriteFile(out, pixels, info.bmiHeader.biSizeImage, &written, NULL);
-    CloseHandle(out);
+    pieces[0] = &file;
+    pieces[1] = &info.bmiHeader;
+    pieces[2] = pixels;
+    sizes[0] = sizeof file;
+    sizes[1] = sizeof info.bmiHeader;
+    sizes[2] = info.bmiHeader.biSizeImage;
+    DurableWrite("BMP_tmp.bmp", pieces, sizes, 3);
     DeleteDC(memory);
     DeleteObject(bitmap);
     memory = NULL;

@@ -64,8 +64,8 @@ bool Snapshot::Take(const CaptureRequest& request) {
     if (!bitmap.Bits()) throw ECaptureError(kCopyFailed);
     const WindowDC screen = WindowDC::OfWindow(nullptr);
     if (!screen.Handle()) throw ECaptureError(kCopyFailed);
-    // Only the part of the rectangle that lies on the screens is copied, in one block; pixels
-    // beyond them stay black.
+    // Only the part of the rectangle that lies on the screens is copied; pixels beyond them
+    // stay black.
     const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int64_t l = std::max<int64_t>(request.left, vx);
     const int64_t t = std::max<int64_t>(request.top, vy);
@@ -73,10 +73,14 @@ bool Snapshot::Take(const CaptureRequest& request) {
                                         int64_t(vx) + GetSystemMetrics(SM_CXVIRTUALSCREEN));
     const int64_t b = std::min<int64_t>(int64_t(request.top) + request.height,
                                         int64_t(vy) + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    // A large rectangle goes in bands of rows: the platform holds a picture of each block it
+    // copies on the way, which then stays small beside the bitmap.
+    const int64_t rowBytes = (r - l) * 4;
+    const int64_t band = rowBytes > 0 ? std::max<int64_t>(1, BandBytes / rowBytes) : 1;
     bool copied = true;
-    if (r > l && b > t)
-        copied = BitBlt(bitmap.Canvas()->Handle(), int(l - request.left), int(t - request.top), int(r - l), int(b - t),
-                        screen.Handle(), int(l), int(t), SRCCOPY) != 0;
+    for (int64_t y = t; copied && r > l && y < b; y += band)
+        copied = BitBlt(bitmap.Canvas()->Handle(), int(l - request.left), int(y - request.top), int(r - l),
+                        int(std::min(band, b - y)), screen.Handle(), int(l), int(y), SRCCOPY) != 0;
     if (!copied) throw ECaptureError(kCopyFailed);
     // A 32-bit screen leaves the fourth byte of each pixel to whatever drew it; every picture
     // says opaque there, so that no program that opens it shows part of it see-through.
@@ -84,12 +88,17 @@ bool Snapshot::Take(const CaptureRequest& request) {
         GdiFlush();
         MakeOpaque(static_cast<uint32_t*>(bitmap.Bits()), size_t(request.width) * size_t(request.height));
     }
-    // The clipboard first, so that the capture is there even when the file cannot be written.
-    const bool placed = !request.toClipboard || bitmap.SaveToClipboard(Application->Handle());
+    // The clipboard first, so that the capture is there even when the file cannot be written:
+    // taken for the picture before the file, which the user waits for, its bits put there just
+    // after it, written or not.
+    HWND owner = Application->Handle();
+    bool placed = !request.toClipboard || TBitmap::ClaimClipboard(owner);
     try {
         bitmap.SaveToFile(request.fileName);
     } catch (const EFCreateError& e) {
+        if (request.toClipboard && placed) placed = bitmap.FillClipboard(owner);
         throw EFCreateError(SaveFailureText(e, request, !placed), e.FileName(), e.Reason(), e.Code());
     }
+    if (request.toClipboard && placed) placed = bitmap.FillClipboard(owner);
     return placed;
 }

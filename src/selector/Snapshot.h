@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,11 +14,15 @@ struct CaptureRequest {
     bool toClipboard = false;
 };
 
-// Takes snapshots of the screen: the rectangle of a capture request copied in one block into a
-// bitmap of the screen's depth, made opaque, put on the clipboard when asked, then written to
-// the file whole or not at all.
+// Takes snapshots of the screen: the rectangle of a capture request copied (a large one in bands
+// of rows) into a bitmap of the screen's depth, made opaque, put on the clipboard when asked,
+// then written to the file whole or not at all.
 class Snapshot {
 public:
+    // The most of the screen copied in one block, in bytes of 32-bit pixels: a whole 1920 x 1080
+    // screen takes two blocks, a 3840 x 2160 one six.
+    static inline int64_t BandBytes = 6 << 20;
+
     // Makes the bitmap for `request` and brings its memory in, so that the copy that follows
     // does not wait for it (done during the pause before the copy).
     void Prepare(const CaptureRequest& request);

@@ -327,10 +327,10 @@ void TForm1::CerrarClick(TObject*) {
         BMP_Copy(this);
         Form4->Show();
         Form4->Fondo->Picture()->LoadFromFile(kSnapshotFile);
-        Form4->Fondo->Repaint();
-        Form4->Repaint();
+        // On the screen, painted, before the sound and through the hold, whatever waits for it.
+        Form4->PaintNow();
         ClickSound::Play();
-        Sleep(kLogoHoldMs);
+        Form4->HoldPainted(kLogoHoldMs);
     } catch (const std::exception& e) {
         // The error is shown, and the program still ends: the selector is already gone.
         Application->ShowException(e);

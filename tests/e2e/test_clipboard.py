@@ -2,6 +2,7 @@
 Windows clipboard, offers the picture of each region and whole-screen capture as a BMP equal to
 the file pixel for pixel; the closing sequence's own snapshot never replaces it."""
 
+import os
 import subprocess
 import time
 import unittest
@@ -35,18 +36,25 @@ def pixels(bitmap):
 class Clipboard(RecorteTestCase):
     def assert_clipboard_is_the_file(self, width, height):
         picture = self.wait_snapshot(width, height)
-        offered = harness.wait_until(clipboard_bitmap, 5)
+        # The X clipboard may offer the earlier picture for a moment.
+        harness.wait_until(lambda: (lambda b: b is not None and pixels(b) == pixels(picture))(clipboard_bitmap()), 5)
+        offered = clipboard_bitmap()
         self.assertIsNotNone(offered, "the clipboard offers no picture")
         self.assertEqual(pixels(offered), pixels(picture))
         return picture
 
-    def test_a_region_and_then_the_close_button(self):
+    def test_two_regions_and_then_the_close_button(self):
         clear_clipboard()
         s = self.start()
         ax, ay = s.x + 53, s.y + 53
         harness.drag([(s.x + 47, s.y + 47), (ax + 90, ay + 60)], step=30, rest=0.2)
         picture = self.assert_clipboard_is_the_file(90, 60)
         self.assert_pattern(picture, ax, ay, 90, 60)
+        # A second capture takes the clipboard's place: its own picture, pasted from outside.
+        os.remove(self.snapshot_path())
+        harness.drag([(s.x + 47, s.y + 47), (ax + 40, ay + 70)], step=30, rest=0.2)
+        picture = self.assert_clipboard_is_the_file(40, 70)
+        self.assert_pattern(picture, ax, ay, 40, 70)
         kept = pixels(picture)
         # The close button's snapshot of the logo's place is not put on the clipboard.
         harness.click(s.x + 27, s.y + 27)

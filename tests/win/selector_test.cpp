@@ -305,11 +305,16 @@ TEST(Selector, PixelsOffTheScreenAreBlack) {
     ASSERT_TRUE(PatternOnScreen());
     const std::string dir = EnterScratchFolder("offscreen");
     const int sw = GetSystemMetrics(SM_CXSCREEN);
+    // The last rows copy in bands of a few rows (of one row), as a large screen's copy goes.
     struct Row {
         int left, top;
-    } rows[] = {{-10, -7}, {sw - 20, 5}, {-100, -100}};
+        int64_t bandBytes;
+    } rows[] = {{-10, -7, Snapshot::BandBytes}, {sw - 20, 5, Snapshot::BandBytes}, {-100, -100, Snapshot::BandBytes},
+                {-10, -7, 20 * 4 * 7}, {5, 5, 30 * 4}};
+    const int64_t bandBytes = Snapshot::BandBytes;
     for (const Row& r : rows) {
-        SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top));
+        SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top) + " band " + std::to_string(r.bandBytes));
+        Snapshot::BandBytes = r.bandBytes;
         CaptureLeft = r.left;
         CaptureTop = r.top;
         CaptureWidth = 30;
@@ -331,6 +336,7 @@ TEST(Selector, PixelsOffTheScreenAreBlack) {
             }
         EXPECT_EQ(wrong, 0);
     }
+    Snapshot::BandBytes = bandBytes;
 }
 
 TEST(Selector, EndingWindowsRunsTheExitCleanUp) {

@@ -19,6 +19,19 @@ public:
     // clipboard stayed held by another program through every try, or the copy could not be made;
     // the clipboard is then left as it was.
     static bool SetDib(HWND owner, const void* info, size_t infoSize, const void* bits, size_t bitsSize);
+
+    // Empties the clipboard and announces on it a DIB owned by `owner`, its bits to follow
+    // (FillDib): quick whatever the picture's size, so that the picture is the clipboard's at
+    // once. False when the clipboard stayed held by another program through every try.
+    static bool ClaimDib(HWND owner);
+    // Puts the DIB announced by ClaimDib on the clipboard, made as SetDib makes it, unless
+    // another program has taken the clipboard since (it then keeps what it put there). False
+    // when it is no longer `owner`'s, or could not be had or the copy made.
+    static bool FillDib(HWND owner, const void* info, size_t infoSize, const void* bits, size_t bitsSize);
+
+private:
+    static bool Open(HWND owner);
+    static HGLOBAL MakeDib(const void* info, size_t infoSize, const void* bits, size_t bitsSize);
 };
 
 }  // namespace vcl

@@ -278,6 +278,27 @@ void TForm::InvalidateArea(int left, int top, int width, int height) {
     InvalidateRect(WindowHandle(), &r, FALSE);
 }
 
+void TForm::PaintNow() {
+    HWND h = Handle();  // applies what waits for the window
+    InvalidateRect(h, nullptr, FALSE);
+    UpdateWindow(h);
+}
+
+void TForm::HoldPainted(DWORD ms) {
+    const DWORD start = GetTickCount();
+    PaintNow();
+    HWND h = WindowHandle();
+    for (;;) {
+        const DWORD spent = GetTickCount() - start;
+        if (spent >= ms) break;
+        // Waiting for painting lets the platform take the display server's requests to draw
+        // again and put what was painted on the screen; input stays where it is.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(ms - spent, 20), QS_PAINT);
+        MSG msg;
+        while (PeekMessageW(&msg, h, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+}
+
 TControl* TForm::ControlAt(int x, int y) const {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it)
         if ((*it)->ContainsPoint(x, y)) return *it;

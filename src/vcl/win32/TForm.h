@@ -80,6 +80,13 @@ public:
     // Paints whatever is marked for painting now, or with the bounds and shape that wait.
     void Update();
     void InvalidateArea(int left, int top, int width, int height);
+    // Applies what waits for the window and paints the whole of it at once, even inside a
+    // handler that is not done yet.
+    void PaintNow();
+    // Keeps the window on the screen, painted, for `ms` while the handler that calls it waits:
+    // painted now (PaintNow), then only its own painting is answered until the time is up (the
+    // display server may ask for it again). Other messages wait for the loop.
+    void HoldPainted(DWORD ms);
 
     // Whether Show() activates the window; a form that only decorates the screen sets it false.
     bool ActivateOnShow = true;
