@@ -240,6 +240,7 @@ if [ -n "$headless" ]; then
   # every local user in, around the VNC password): an authority file with one entry for any
   # host and display, written here because xauth is not always installed.
   export XAUTHORITY="$state/Xauthority"
+  export RECORTE_VIRTUAL_DISPLAY=1
   (umask 077 && python3 - "$XAUTHORITY" "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" <<'PY'
 import struct, sys
 field = lambda data: struct.pack(">H", len(data)) + data
