@@ -43,21 +43,29 @@ in_terminal_foreground() {
 }
 
 # From a terminal, the work runs as a job of its own under bash's job control, which hands it
-# the terminal: Ctrl-C then reaches the job alone (not make, nor this shell). A stopped job
-# (Ctrl-Z) stops this process group too, as a shell expects of its job, and goes on with it.
+# the terminal: Ctrl-C then reaches the job alone (not make, nor this shell). The job ignores
+# Ctrl-Z (bash would leave this block at a stopped job, running on below).
+job_pid=
 if [ -z "${RECORTE_RUN_JOB:-}" ] && in_terminal_foreground; then
   set -m
   RECORTE_RUN_JOB=1 "$BASH" "$repo/scripts/run.sh" "$@" &
-  while :; do
-    status=0
-    # (Standard error stays: bash hands the terminal over through it.)
-    fg %% >/dev/null || status=$?
-    [ -n "$(jobs -p)" ] || exit "$status"
-    kill -TSTP 0
-  done
+  job_pid=$!
+  status=0
+  # (Standard error stays: bash hands the terminal over through it.)
+  fg %% >/dev/null || status=$?
+  exit "$status"
+fi
+# Here with a job only when it was stopped after all (a SIGSTOP from elsewhere): it goes on, and
+# ends the run.
+if [ -n "$job_pid" ]; then
+  kill -CONT -- "-$job_pid" 2>/dev/null || true
+  status=0
+  wait "$job_pid" || status=$?
+  exit "$status"
 fi
 as_job=${RECORTE_RUN_JOB:-}
 unset RECORTE_RUN_JOB
+[ -z "$as_job" ] || trap '' TSTP
 build=
 case "${1:-}" in
   --build) build=1 ;;
@@ -112,8 +120,8 @@ stopped=
 # manager and the display stop (a picture still open on that display closes with it).
 cleanup() {
   local status=$?
-  trap - EXIT TERM HUP
-  trap '' INT
+  trap - EXIT
+  trap '' INT TERM HUP
   # Every step is taken, even with the terminal gone.
   set +e
   if [ -n "$stopped" ]; then

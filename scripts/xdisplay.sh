@@ -31,14 +31,16 @@ display_range() {
 # vanished first would print that in the terminal).
 #   start_xserver SERVER FIRST LAST LOG [ARGS...]
 start_xserver() {
-  local server=$1 first=$2 last=$3 log=$4 n
+  local server=$1 first=$2 last=$3 log=$4 n own_session=(setsid)
   shift 4
+  # Under job control the server is a job, in a process group of its own, already.
+  [[ $- != *m* ]] || own_session=()
   for n in $(seq "$first" "$last"); do
     if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then
       continue
     fi
     # (A child of a shell without job control leads no process group, so setsid is the server.)
-    setsid "$server" ":$n" "$@" >"$log" 2>&1 9>&- &
+    "${own_session[@]}" "$server" ":$n" "$@" >"$log" 2>&1 9>&- &
     server_pid=$!
     for _ in $(seq 200); do
       kill -0 "$server_pid" 2>/dev/null || break
