@@ -23,7 +23,8 @@
 # window manager, the VNC server, the state folder, the picture Recorte's own exit would have
 # removed). From a terminal the run takes the terminal's foreground for itself, so that Ctrl-C
 # reaches only the run and it ends with status 0 (make, which reports and dies on a SIGINT of
-# its own, never gets one); elsewhere (no terminal, in the background) a SIGINT ends it with 130.
+# its own, never gets one), and Ctrl-Z is ignored; elsewhere (no terminal, in the background) a
+# SIGINT ends it with 130.
 # RECORTE_DISPLAYS=FIRST-LAST moves the numbers searched for the virtual display (50-89; see
 # scripts/xdisplay.sh).
 set -euo pipefail
