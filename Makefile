@@ -16,8 +16,9 @@ host: deps
 	cmake --preset host >/dev/null
 	cmake --build --preset host
 
-run: build
-	scripts/run.sh
+# Builds the program alone and starts it, one line per step (scripts/run.sh); Ctrl-C stops it.
+run: deps
+	@scripts/run.sh --build
 
 test: build host
 	@scripts/deps.sh --test

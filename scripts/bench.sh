@@ -9,7 +9,9 @@
 #                   BENCH_DRAG_MOVES (moves per drag run, 500), BENCH_OUT (where the results
 #                   go; default <build>/bench/results).
 set -euo pipefail
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Tools only from absolute PATH entries.
+[[ ${BASH_SOURCE[0]} == */* ]] && here=${BASH_SOURCE[0]%/*} || here=.
+. "$here/safe-path.sh"
 cd "$repo"
 
 # The peers of the click-to-file figure, and the X libraries the driver calls, beside what the

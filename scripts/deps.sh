@@ -5,13 +5,9 @@
 # with --test, the default ones and those only the tests need.
 set -euo pipefail
 
-# Only absolute PATH entries: nothing is ever started from the working folder.
-clean=
-IFS=: read -r -a entries <<<"${PATH:-/usr/bin:/bin}"
-for dir in "${entries[@]}"; do
-  case "$dir" in /*) clean=${clean:+$clean:}$dir ;; esac
-done
-export PATH=${clean:-/usr/bin:/bin}
+# Tools only from absolute PATH entries.
+[[ ${BASH_SOURCE[0]} == */* ]] && here=${BASH_SOURCE[0]%/*} || here=.
+. "$here/safe-path.sh"
 
 default_packages=(
   make cmake python3

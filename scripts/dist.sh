@@ -6,7 +6,9 @@
 # Entries carry SOURCE_DATE_EPOCH as their time when it is set, so the zip can be reproduced.
 #   scripts/dist.sh            (after `make build`; RECORTE_EXE names another executable)
 set -euo pipefail
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Tools only from absolute PATH entries.
+[[ ${BASH_SOURCE[0]} == */* ]] && here=${BASH_SOURCE[0]%/*} || here=.
+. "$here/safe-path.sh"
 exe=${RECORTE_EXE:-$repo/build/win32/recorte.exe}
 [ -f "$exe" ] || { echo "dist: no program at $exe (run make build)" >&2; exit 1; }
 

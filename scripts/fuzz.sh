@@ -4,7 +4,9 @@
 # saves every input that crashed one into fuzz/regressions/<name>/, where `make test` replays it.
 # Usage: scripts/fuzz.sh [bmp] [layout]   (no names: every target). Exits 1 if any crashed.
 set -euo pipefail
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Tools only from absolute PATH entries.
+[[ ${BASH_SOURCE[0]} == */* ]] && here=${BASH_SOURCE[0]%/*} || here=.
+. "$here/safe-path.sh"
 cd "$repo"
 seconds=${FUZZ_SECONDS:-600}
 out=${FUZZ_BUILD_DIR:-$repo/build/fuzz}

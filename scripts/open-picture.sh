@@ -7,7 +7,8 @@
 #   scripts/open-picture.sh --which  prints the program it would use: xdg-open or mtpaint
 set -euo pipefail
 
-# Only absolute PATH entries: nothing is ever started from the working folder.
+# Only absolute PATH entries: nothing is ever started from the working folder. (Its own copy of
+# scripts/safe-path.sh: Wine starts it through a link in the prefix, away from that file.)
 clean=
 IFS=: read -r -a entries <<<"${PATH:-/usr/bin:/bin}"
 for dir in "${entries[@]}"; do
@@ -70,7 +71,12 @@ case "$path" in
   /*) ;;
   *) path=$PWD/$path ;;
 esac
-[ "$opener" = xdg-open ] && exec xdg-open "$path"
+# On make run's own virtual display (RECORTE_VIRTUAL_DISPLAY, set by scripts/run.sh) the
+# program's messages stay out of the terminal, as mtPaint's below: that display closes under it.
+if [ "$opener" = xdg-open ]; then
+  [ -z "${RECORTE_VIRTUAL_DISPLAY:-}" ] || exec xdg-open "$path" >/dev/null 2>&1
+  exec xdg-open "$path"
+fi
 
 # mtPaint's messages (theme warnings, and its farewell when a virtual display closes under it)
 # stay out of the terminal.

@@ -13,20 +13,71 @@
 # The checkout may lie at any path: Wine is given only names of the prefix's own drive for the
 # program and for the picture's opener (links there, see below). The working folder must be one
 # that Windows can name; any other is refused before Wine starts.
+#   scripts/run.sh [--build]
+# --build (as `make run` runs it) first builds the program alone (the win32 preset's recorte
+# target), its output going to build/run-build.log, shown only when the build fails.
+# It prints one line per step ("Building Recorte ...", "Preparing Wine ..." the first time or
+# whenever that takes long, "Starting Recorte ...") and what a person needs: the working folder,
+# and without a display the VNC address and password.
+# Ctrl-C stops Recorte: one line says so, and nothing of the run is left (Wine, the display, the
+# window manager, the VNC server, the state folder, the picture Recorte's own exit would have
+# removed). From a terminal the run takes the terminal's foreground for itself, so that Ctrl-C
+# reaches only the run and it ends with status 0 (make, which reports and dies on a SIGINT of
+# its own, never gets one), and Ctrl-Z is ignored; elsewhere (no terminal, in the background) a
+# SIGINT ends it with 130.
+# RECORTE_DISPLAYS=FIRST-LAST moves the numbers searched for the virtual display (50-89; see
+# scripts/xdisplay.sh).
 set -euo pipefail
 
-# Only absolute PATH entries: nothing is ever started from the working folder (or any other
-# folder that depends on where the script stands).
-clean=
-IFS=: read -r -a entries <<<"${PATH:-/usr/bin:/bin}"
-for dir in "${entries[@]}"; do
-  case "$dir" in /*) clean=${clean:+$clean:}$dir ;; esac
-done
-export PATH=${clean:-/usr/bin:/bin}
+# Tools only from absolute PATH entries.
+[[ ${BASH_SOURCE[0]} == */* ]] && here=${BASH_SOURCE[0]%/*} || here=.
+. "$here/safe-path.sh"
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# True when standard input and error are the terminal and this process group is its foreground.
+in_terminal_foreground() {
+  local stat fields
+  [ -t 0 ] && [ -t 2 ] || return 1
+  read -r stat 2>/dev/null </proc/$$/stat || return 1
+  # After the command's name: state, parent, process group, session, terminal, its foreground.
+  read -r -a fields <<<"${stat##*) }"
+  [ "${fields[2]}" = "${fields[5]}" ]
+}
+
+# From a terminal, the work runs as a job of its own under bash's job control, which hands it
+# the terminal: Ctrl-C then reaches the job alone (not make, nor this shell). The job ignores
+# Ctrl-Z (bash would leave this block at a stopped job, running on below).
+job_pid=
+if [ -z "${RECORTE_RUN_JOB:-}" ] && in_terminal_foreground; then
+  set -m
+  RECORTE_RUN_JOB=1 "$BASH" "$repo/scripts/run.sh" "$@" &
+  job_pid=$!
+  status=0
+  # (Standard error stays: bash hands the terminal over through it.)
+  fg %% >/dev/null || status=$?
+  exit "$status"
+fi
+# Here with a job only when it was stopped after all (a SIGSTOP from elsewhere): it goes on, and
+# ends the run.
+if [ -n "$job_pid" ]; then
+  kill -CONT -- "-$job_pid" 2>/dev/null || true
+  status=0
+  wait "$job_pid" || status=$?
+  exit "$status"
+fi
+as_job=${RECORTE_RUN_JOB:-}
+unset RECORTE_RUN_JOB
+[ -z "$as_job" ] || trap '' TSTP
+build=
+case "${1:-}" in
+  --build) build=1 ;;
+  "") ;;
+  *) printf 'usage: scripts/run.sh [--build]\n' >&2; exit 2 ;;
+esac
+
 exe="$repo/build/win32/recorte.exe"
+# An error or a question, on standard error; a step, on standard output.
 say() { printf 'make run: %s\n' "$*" >&2; }
+step() { printf '%s\n' "$*"; }
 
 # Prints, for a working folder Windows cannot name, what in FOLDER it cannot take; prints
 # nothing for one it can. A name holds no " \ * ? | < > and no control character (a line break,
@@ -54,13 +105,84 @@ check_working_folder() {
   exit 1
 }
 
+state=
+run_dir=
+headless=
+xvfb_pid=
+wm_pid=
+vnc_pid=
+wine_pid=
+wine_started=
+stopped=
+# Runs on every exit, also after a failure, Ctrl-C or another signal. After a signal: one line,
+# Recorte ended (Wine's own processes leave a few seconds after the last program) and the
+# picture it would have removed at its own exit removed (see remove_own_pictures). After
+# Recorte's own end, headless: Wine's processes leave too. Then the VNC server, the window
+# manager and the display stop (a picture still open on that display closes with it).
+cleanup() {
+  local status=$?
+  trap - EXIT
+  trap '' INT TERM HUP
+  # Every step is taken, even with the terminal gone.
+  set +e
+  if [ -n "$stopped" ]; then
+    [ ! -t 1 ] || printf '\r' 2>/dev/null  # over the terminal's "^C"
+    step "Recorte was stopped." 2>/dev/null
+    [ -z "$wine_pid" ] || stop_child "$wine_pid"
+    [ -z "$wine_started" ] || timeout 15 wineserver -w 2>/dev/null || true
+    remove_own_pictures
+  elif [ -n "$wine_started" ] && [ -n "$headless" ]; then
+    say "Recorte has ended; closing the virtual display and the VNC server."
+    timeout 15 wineserver -w 2>/dev/null || true
+  fi
+  for pid in $vnc_pid $wm_pid $xvfb_pid; do
+    stop_child "$pid"
+  done
+  [ -z "$state" ] || rm -rf "$state"
+  exit "$status"
+}
+# Stopped from the terminal of its own job, the run has done what was asked: status 0.
+trap 'stopped=1; exit "$([ -n "$as_job" ] && echo 0 || echo 130)"' INT
+trap 'stopped=1; exit 143' TERM
+trap 'stopped=1; exit 129' HUP
+trap cleanup EXIT
+. "$repo/scripts/xdisplay.sh"
+
+# Removes what Recorte's own exit removes when it did not get to it: BMP_tmp.bmp and the
+# half-written BMP_tmp.bmp.XXXXXXXX.tmp beside it, each only while it is a regular file (a link,
+# a folder or a device at the name stays).
+remove_own_pictures() {
+  local name x='[[:xdigit:]]'
+  [ -n "$run_dir" ] || return 0
+  for name in "$run_dir/BMP_tmp.bmp" "$run_dir"/BMP_tmp.bmp.$x$x$x$x$x$x$x$x.tmp; do
+    if [ -f "$name" ] && [ ! -L "$name" ]; then
+      rm -f -- "$name"
+    fi
+  done
+}
+
 run_dir=${RUN_DIR:-$repo/build/run}
 case "$run_dir" in /*) ;; *) run_dir=$PWD/$run_dir ;; esac
 prefix=${RECORTE_PREFIX:-$repo/build/prefix}
 case "$prefix" in /*) ;; *) prefix=$PWD/$prefix ;; esac
 
+# The program alone, quietly: the log is shown when the build fails.
+build_recorte() {
+  local log=$repo/build/run-build.log
+  step "Building Recorte ..."
+  mkdir -p "$repo/build"
+  if ! (cd "$repo" && { [ -f build/win32/CMakeCache.txt ] || cmake --preset win32; } &&
+    cmake --build --preset win32 --target recorte) >"$log" 2>&1 </dev/null; then
+    cat "$log" >&2
+    say "the build failed (the log above is in $log)"
+    exit 1
+  fi
+}
+
 case "$(uname -s)" in
-  MINGW* | MSYS* | CYGWIN*) mkdir -p "$run_dir" && cd "$run_dir" && exec "$exe" ;;
+  MINGW* | MSYS* | CYGWIN*)
+    [ -z "$build" ] || build_recorte
+    mkdir -p "$run_dir" && cd "$run_dir" && exec "$exe" ;;
 esac
 
 check_working_folder "$run_dir"
@@ -69,8 +191,6 @@ cd "$run_dir"
 # Wine starts in the folder PWD names (symbolic links as they were followed).
 check_working_folder "$PWD"
 run_dir=$PWD
-
-. "$repo/scripts/xdisplay.sh"
 
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEARCH=win32
@@ -87,6 +207,10 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 headless=
 [ -n "${DISPLAY:-}" ] || headless=1
+if [ -n "$headless" ]; then
+  display_range 50 89 || exit 1
+fi
+[ -z "$build" ] || build_recorte
 
 # What the run needs beyond the build: the VNC server without a display, the image program
 # where the desktop has no default one; installed in one go.
@@ -109,31 +233,6 @@ fi
 tmp=${TMPDIR:-/tmp}
 [ -z "$(unnameable "$tmp")" ] || tmp=/tmp
 state=$(mktemp -d "$tmp/recorte-run.XXXXXX")
-xvfb_pid=
-wm_pid=
-vnc_pid=
-wine_started=
-
-# Runs on every exit, also after a failure or Ctrl-C: lets Wine's own processes leave (the
-# server ends a few seconds after the last program), then stops the VNC server, the window
-# manager and the display (a picture still open on it closes with it).
-cleanup() {
-  local status=$?
-  trap - EXIT INT TERM HUP
-  if [ -n "$wine_started" ] && [ -n "$headless" ]; then
-    say "Recorte has ended; closing the virtual display and the VNC server."
-    timeout 15 wineserver -w 2>/dev/null || true
-  fi
-  for pid in $vnc_pid $wm_pid $xvfb_pid; do
-    stop_child "$pid"
-  done
-  rm -rf "$state"
-  exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
 
 # The prefix, reached through a link of the state folder where Windows could not name its path
 # (Wine cannot set up a prefix there).
@@ -150,6 +249,7 @@ if [ -n "$headless" ]; then
   # every local user in, around the VNC password): an authority file with one entry for any
   # host and display, written here because xauth is not always installed.
   export XAUTHORITY="$state/Xauthority"
+  export RECORTE_VIRTUAL_DISPLAY=1
   (umask 077 && python3 - "$XAUTHORITY" "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" <<'PY'
 import struct, sys
 field = lambda data: struct.pack(">H", len(data)) + data
@@ -159,9 +259,11 @@ with open(sys.argv[1], "wb") as f:  # family "wild", no address, no display numb
 PY
   )
 
-  # The first free display from :50 on (the test environments use :90 and up).
-  start_xvfb 50 89 "$state/xvfb.log" -screen 0 1280x800x24 -nolisten tcp -auth "$XAUTHORITY" ||
-    { say "could not start Xvfb on any display from :50 to :89"; exit 1; }
+  # The first free display from :50 on (the test environments use :90 and up), or of
+  # RECORTE_DISPLAYS.
+  start_xvfb "$display_first" "$display_last" "$state/xvfb.log" -screen 0 1280x800x24 -nolisten tcp \
+    -auth "$XAUTHORITY" ||
+    { say "could not start Xvfb on any free display from :$display_first to :$display_last (set RECORTE_DISPLAYS=FIRST-LAST to others)"; exit 1; }
   # A window manager, as on a desktop: without one every hidden window would wait for it.
   start_openbox "$state/wm.log" || { say "openbox did not start on $DISPLAY"; exit 1; }
 
@@ -232,11 +334,23 @@ reg="$state/run.reg"
 @="\"C:\\Recorte\\open-picture\" \"%1\""
 REG
 } >"$reg"
-if [ ! -f "$prefix/system.reg" ]; then
-  say "setting up Wine for Recorte in $prefix (the first time only, about 20 s)"
-fi
+# Quiet while it is quick; a line once it takes long (the first time, or Wine updating the
+# prefix after an upgrade).
+first_time=
+[ -f "$prefix/system.reg" ] || first_time=1
+[ -z "$first_time" ] || step "Preparing Wine (the first time only, about 20 s) ..."
 wine_started=1
-wine regedit /S "Z:${reg//\//\\}" >"$state/regedit.log" 2>&1 || {
+wine regedit /S "Z:${reg//\//\\}" >"$state/regedit.log" 2>&1 </dev/null &
+wine_pid=$!
+for _ in $(seq 30); do
+  kill -0 "$wine_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$first_time" ] || ! kill -0 "$wine_pid" 2>/dev/null || step "Preparing Wine ..."
+status=0
+wait "$wine_pid" || status=$?
+wine_pid=
+[ "$status" -eq 0 ] || {
   say "the Wine prefix $prefix could not be set up:"
   sed 's/^/  /' "$state/regedit.log" >&2
   exit 1
@@ -247,6 +361,7 @@ mkdir -p "$links"
 ln -sfn "$exe" "$links/recorte.exe"
 ln -sfn "$repo/scripts/open-picture.sh" "$links/open-picture"
 
+step "Starting Recorte ..."
 if [ -n "$headless" ]; then
   cat <<MSG
 There is no display here, so Recorte runs on a virtual one ($DISPLAY, 1280 x 800).
@@ -254,15 +369,20 @@ To see and use it, connect a VNC viewer to
 
     127.0.0.1:$port      password: $password
 
-  on this machine:      vncviewer 127.0.0.1::$port
+  on this machine:      vncviewer 127.0.0.1::$port      (it asks for the password)
   from another one:     ssh -L $port:127.0.0.1:$port ${HOSTNAME:-this-machine}
                         then the same viewer command there
 
-The VNC server listens on this machine's loopback only and ends with Recorte (or at Ctrl-C).
+The password is for this run; the VNC server listens on this machine's loopback only and ends
+with Recorte.
 MSG
 fi
-echo "Recorte runs in $run_dir (BMP_tmp.bmp lands there); close it with its centre button."
+step "Recorte runs in $run_dir (BMP_tmp.bmp lands there); close it with its centre button or Ctrl-C."
 
+# In the background of this shell, so that a signal's clean-up runs at once.
+wine 'C:\Recorte\recorte.exe' </dev/null &
+wine_pid=$!
 status=0
-wine 'C:\Recorte\recorte.exe' || status=$?
+wait "$wine_pid" || status=$?
+wine_pid=
 exit "$status"

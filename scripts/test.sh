@@ -4,7 +4,9 @@
 # once more in a second environment whose display has a window manager (openbox), then those
 # that need several monitors in a third (RECORTE_MONITORS=4).
 set -euo pipefail
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Tools only from absolute PATH entries.
+[[ ${BASH_SOURCE[0]} == */* ]] && here=${BASH_SOURCE[0]%/*} || here=.
+. "$here/safe-path.sh"
 cd "$repo"
 
 # CTEST_ARGS narrows a run, e.g. CTEST_ARGS="-R e2e.closing".

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command inside a private test environment and tears it down afterwards:
 #   scripts/testenv.sh COMMAND [ARGS...]
-# The environment is an Xvfb of its own (RECORTE_SCREEN, first free display from :90 on), a fresh
-# 32-bit Wine prefix with a persistent wineserver, a recorder program standing in for Paint and
-# for the shell's opening of .bmp files, and an ALSA setup that writes each sound to a file.
+# The environment is an Xvfb of its own (RECORTE_SCREEN, on the first free display from :90 on),
+# a fresh 32-bit Wine prefix with a persistent wineserver, a recorder program standing in for
+# Paint and for the shell's opening of .bmp files, and an ALSA setup that writes each sound to a
+# file.
 # Exits with COMMAND's status. The prefix is kept for post-mortem and rebuilt on the next run.
 # Ctrl-C (SIGINT to the whole process group) ends COMMAND and tears down; a signal sent to this
 # script alone takes effect once COMMAND has ended, so signal the process group.
@@ -15,13 +16,17 @@
 #                    unset: no window manager, unmanaged windows), RECORTE_MONITORS ("4": the
 #                    programs' display is a Xephyr with Xinerama on the Xvfb, four 640 x 480
 #                    monitors: the primary at X (640, 480), one right of it, one left of it and
-#                    one above it; unset: the Xvfb's one screen).
+#                    one above it; unset: the Xvfb's one screen), RECORTE_DISPLAYS (FIRST-LAST:
+#                    the display numbers searched for the Xvfb and the Xephyr instead of 90-189,
+#                    see scripts/xdisplay.sh).
 # Exported to COMMAND: DISPLAY, HOME, WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES,
 #                    RECORTE_TEST_DIR, RECORDER_LOG (the recorder's log, one line per start),
 #                    RECORTE_SOUND_DIR (one sound-<ns>-XXXX.raw file per sound played).
 set -euo pipefail
+# Tools only from absolute PATH entries.
+[[ ${BASH_SOURCE[0]} == */* ]] && here=${BASH_SOURCE[0]%/*} || here=.
+. "$here/safe-path.sh"
 
-repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 . "$repo/scripts/xdisplay.sh"
 recorder=${RECORDER_EXE:-$repo/build/win32/tests/tools/recorder.exe}
 test_dir=${RECORTE_TEST_DIR:-$repo/build/testenv}
@@ -33,6 +38,7 @@ now_ms() { date +%s%3N; }
 
 [ $# -gt 0 ] || die "usage: scripts/testenv.sh COMMAND [ARGS...]"
 [[ $screen =~ ^[0-9]+x[0-9]+x[0-9]+$ ]] || die "RECORTE_SCREEN must be WIDTHxHEIGHTxDEPTH, not $screen"
+display_range 90 189 || exit 2
 [ -f "$recorder" ] || die "recorder not found: $recorder (build it, or set RECORDER_EXE)"
 for tool in Xvfb xdpyinfo wine wineserver flock; do
   command -v "$tool" >/dev/null || die "missing tool: $tool"
@@ -71,8 +77,8 @@ started_ms=$(now_ms)
 
 # --- X display --------------------------------------------------------------------------------
 # -noreset keeps the root window's background when the last client disconnects.
-start_xvfb 90 189 "$test_dir/xvfb.log" -screen 0 "$screen" -nolisten tcp -noreset ||
-  die "could not start Xvfb on any display from :90 to :189 (see $test_dir/xvfb.log)"
+start_xvfb "$display_first" "$display_last" "$test_dir/xvfb.log" -screen 0 "$screen" -nolisten tcp -noreset ||
+  die "could not start Xvfb on any free display from :$display_first to :$display_last (see $test_dir/xvfb.log)"
 
 # --- Monitors (RECORTE_MONITORS) ---------------------------------------------------------------
 # Xephyr's -origin places the screen that follows it in the Xinerama layout; Wine makes the first
@@ -82,10 +88,10 @@ case "$monitors" in
   "") ;;
   4)
     command -v Xephyr >/dev/null || die "missing tool: Xephyr (scripts/deps.sh installs it)"
-    start_xserver Xephyr 90 189 "$test_dir/xephyr.log" +xinerama -nolisten tcp -noreset \
+    start_xserver Xephyr "$display_first" "$display_last" "$test_dir/xephyr.log" +xinerama -nolisten tcp -noreset \
       -origin 640,480 -screen 640x480x24 -origin 1280,480 -screen 640x480x24 \
       -origin 0,480 -screen 640x480x24 -origin 640,0 -screen 640x480x24 ||
-      die "could not start Xephyr on any display from :90 to :189 (see $test_dir/xephyr.log)"
+      die "could not start Xephyr on any free display from :$display_first to :$display_last (see $test_dir/xephyr.log)"
     xephyr_pid=$server_pid
     ;;
   *) die "RECORTE_MONITORS must be 4 or unset, not $monitors" ;;

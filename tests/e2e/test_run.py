@@ -1,10 +1,13 @@
 """`make run` itself (scripts/run.sh, what it starts after the build), as a Linux user meets it:
 on a display of its own user's, where the desktop's default image program shows every picture;
 headless, where a real VNC client connects to the address and password it prints, the mouse
-goes through the client, and the picture opens on the virtual display; and a display that cannot
-be opened. Every process of a run is found by a mark in its environment, so none may be left."""
+goes through the client, and the picture opens on the virtual display; a display that cannot
+be opened; and the real `make run` in a terminal (a pseudo-terminal), which prints its steps
+only and stops at Ctrl-C. Every process of a run is found by a mark in its environment, so none
+may be left."""
 
 import os
+import pty
 import re
 import shutil
 import subprocess
@@ -96,6 +99,85 @@ class Run:
         if self.process.poll() is None:
             self.process.terminate()
             self.wait(30)
+
+
+class TerminalRun:
+    """The real `make run` in the checkout, in a pseudo-terminal of its own as from a person's
+    shell: make leads the terminal's foreground process group, so the terminal's Ctrl-C (the
+    byte 0x03) reaches it as it does from a keyboard. Its output is collected as it comes."""
+
+    def __init__(self, env):
+        self._buffer = b""
+        self._lock = threading.Lock()
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            try:
+                os.chdir(harness.REPO)
+                os.execvpe("make", ["make", "run"], env)
+            finally:
+                os._exit(127)
+        self.status = None
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        while True:
+            try:
+                data = os.read(self.fd, 4096)
+            except OSError:  # the terminal's last process has ended
+                break
+            if not data:
+                break
+            with self._lock:
+                self._buffer += data
+
+    def output(self):
+        """The lines shown, each as it stands once the carriage returns have done their work."""
+        with self._lock:
+            text = self._buffer.decode("latin-1")
+        return [line.split("\r")[-1] for line in text.replace("\r\n", "\n").split("\n")]
+
+    def find(self, pattern, timeout):
+        regex = re.compile(pattern)
+        return harness.wait_until(lambda: next(filter(None, map(regex.search, self.output())), None),
+                                  timeout, interval=0.1)
+
+    def press_ctrl_c(self):
+        os.write(self.fd, b"\x03")
+
+    def wait(self, timeout):
+        """make's exit status, or None while it still runs after timeout s."""
+        def ended():
+            if self.status is None:
+                pid, status = os.waitpid(self.pid, os.WNOHANG)
+                if pid:
+                    self.status = os.waitstatus_to_exitcode(status)
+            return self.status is not None
+        if not harness.wait_until(ended, timeout, interval=0.1):
+            return None
+        self._reader.join(5)
+        return self.status
+
+    def stop(self):
+        if self.wait(0) is None:
+            os.kill(self.pid, 9)
+            self.wait(10)
+        os.close(self.fd)
+
+
+# What `make run` may print of its own in a terminal, headless: its steps and what a person needs
+# to reach the virtual display; no build or tool output.
+STEP_LINES = [r"Building Recorte \.\.\.", r"Preparing Wine( \(the first time only, about 20 s\))? \.\.\.",
+              r"Starting Recorte \.\.\.", r"Recorte runs in .* close it with its centre button or Ctrl-C\.",
+              r"Recorte was stopped\."]
+VNC_LINES = [r"There is no display here, so Recorte runs on a virtual one \(:\d+, 1280 x 800\)\.",
+             r"To see and use it, connect a VNC viewer to", r"", r"    127\.0\.0\.1:\d+      password: \S+",
+             r"  on this machine: .*", r"  from another one: .*", r" +then the same viewer command there",
+             r"The password is for this run; .*", r"with Recorte\."]
+
+
+def x_server_running(number):
+    return os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number)
 
 
 class MakeRun(unittest.TestCase):
@@ -316,6 +398,55 @@ class MakeRun(unittest.TestCase):
         click(sx + 26, sy + 26)
         self.assert_ended_cleanly(run)
 
+    def test_in_a_terminal_it_shows_its_steps_and_ctrl_c_stops_it_with_nothing_left(self):
+        # The first display of RECORTE_DISPLAYS is taken (by another X server): the run takes
+        # the next free one.
+        taken = int(self.start_display(390, 489)[1:])
+        wanted = next(n for n in range(taken + 1, taken + 20) if not x_server_running(n))
+        env = self.run_env(None)
+        for name in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL", "MAKE_TERMOUT", "MAKE_TERMERR"):
+            env.pop(name, None)  # a make of its own, not a sub-make of `make test`
+        env["RECORTE_DISPLAYS"] = "%d-%d" % (taken, taken + 20)
+        run = TerminalRun(env)
+        self.cleanups.append(run.stop)
+        self.assertTrue(run.find(r"^Recorte runs in ", 120), "\n".join(run.output()))
+        display = run.find(r"runs on a virtual one \((:\d+), 1280 x 800\)", 1).group(1)
+        self.assertEqual(display, ":%d" % wanted, "the first free display of RECORTE_DISPLAYS")
+
+        # Recorte up on it, with a picture taken (the icon: the whole screen) and open.
+        run_env = next((environment_of(pid) for pid, command in processes_marked(self.mark)
+                        if command.startswith("x11vnc")), None)
+        self.assertIsNotNone(run_env, "no VNC server of the run")
+        on_run = lambda args: subprocess.run(args, env=dict(os.environ, DISPLAY=display,
+                                                            XAUTHORITY=run_env["XAUTHORITY"]),
+                                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        sx, sy = (1280 - 115) // 2, (800 - 55) // 2
+        tile = lambda: "53x53+%d+%d" % (sx, sy) in on_run(["xwininfo", "-root", "-tree"]).stdout.decode()
+        self.assertTrue(harness.wait_until(tile, 60), "the selector did not appear on the virtual display")
+        time.sleep(1)  # its splash goes
+        on_run(["xdotool", "mousemove", "--sync", str(sx + 20), str(sy + 20)])
+        on_run(["xdotool", "click", "1"])
+        picture = os.path.join(self.run_dir, SNAPSHOT)
+        self.assertTrue(harness.wait_until(lambda: os.path.exists(picture) and
+                                           os.path.getsize(picture) == 54 + 1280 * 800 * 4, 15), "no picture")
+        harness.wait_until(lambda: on_run(["xdotool", "search", "--onlyvisible", "--name", re.escape(SNAPSHOT)])
+                           .stdout.split(), 20)
+
+        run.press_ctrl_c()
+        self.assertEqual(run.wait(60), 0, "\n".join(run.output()))
+        lines = [line for line in run.output() if line != "^C"]
+        while lines and not lines[-1]:
+            lines.pop()
+        self.assertEqual(lines[-1], "Recorte was stopped.")
+        unknown = [line for line in lines if not any(re.fullmatch(p, line) for p in STEP_LINES + VNC_LINES)]
+        self.assertEqual(unknown, [], "only its steps are shown:\n" + "\n".join(lines))
+        for wanted_step in ("Building Recorte ...", "Starting Recorte ..."):
+            self.assertEqual(lines.count(wanted_step), 1, lines)
+        self.assertEqual(processes_marked(self.mark), [], "nothing of the run is left when make ends")
+        self.assertFalse(os.path.exists(picture), "the picture goes as at Recorte's own end")
+        self.assertFalse(os.path.exists(os.path.dirname(run_env["XAUTHORITY"])), "the run's state folder goes")
+        self.assertFalse(x_server_running(wanted), "the virtual display goes")
+
     def test_a_display_that_cannot_be_opened_is_one_line_and_a_failure(self):
         number = next(n for n in range(290, 390)
                       if not os.path.exists("/tmp/.X%d-lock" % n) and not os.path.exists("/tmp/.X11-unix/X%d" % n))
@@ -353,15 +484,18 @@ class MakeRun(unittest.TestCase):
                 self.assertFalse(os.path.exists(prefix), "Wine has not started")
                 self.assertEqual(processes_marked(self.mark), [])
 
-    def start_display(self):
+    def start_display(self, first=None, last=None):
         """A second private display (1400 x 900, room for the whole virtual screen) for the VNC
-        client, stopped at the end of the test; returns its name."""
+        client, on the first free number from first to last (default: of RECORTE_DISPLAYS, else
+        190 to 289), stopped at the end of the test; returns its name."""
+        numbers = "%d %d" % (first, last) if first is not None else '"$display_first" "$display_last"'
         keeper = subprocess.Popen(
             ["bash", "-c", '. "$0"; trap \'kill "$xvfb_pid"; wait "$xvfb_pid"; exit 0\' TERM; '
-             'start_xvfb 190 289 /dev/null -screen 0 1400x900x24 -nolisten tcp || exit 1; '
+             'display_range 190 289 || exit 1; '
+             'start_xvfb ' + numbers + ' /dev/null -screen 0 1400x900x24 -nolisten tcp || exit 1; '
              'echo "$DISPLAY"; wait "$xvfb_pid"', XDISPLAY],
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE)
-        self.cleanups.append(lambda: (keeper.terminate(), keeper.wait()))
+        self.cleanups.append(lambda: (keeper.terminate(), keeper.wait(), keeper.stdout.close()))
         name = keeper.stdout.readline().decode().strip()
         self.assertTrue(name.startswith(":"), "no display for the VNC client")
         return name
