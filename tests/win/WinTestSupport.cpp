@@ -1,5 +1,6 @@
 #include "WinTestSupport.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -50,6 +51,29 @@ void MoveTo(int x, int y) {
 void Release(int x, int y) {
     Form1->CursorPos = vcl::TPoint{x, y};
     Form1->iz_arMouseUp(Form1, vcl::TMouseButton::mbLeft, {}, 0, 0);
+}
+
+std::vector<uint8_t> ClipboardDib() {
+    std::vector<uint8_t> dib;
+    if (!OpenClipboard(nullptr)) return dib;
+    if (HANDLE h = GetClipboardData(CF_DIB)) {
+        const auto* p = static_cast<const uint8_t*>(GlobalLock(h));
+        if (p) dib.assign(p, p + GlobalSize(h));
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return dib;
+}
+
+bool PutTextOnClipboard() {
+    if (!OpenClipboard(nullptr)) return false;
+    EmptyClipboard();
+    HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 5);
+    memcpy(GlobalLock(text), "text", 5);
+    GlobalUnlock(text);
+    const bool placed = SetClipboardData(CF_TEXT, text) != nullptr;
+    CloseClipboard();
+    return placed;
 }
 
 RECT WindowRect(HWND hwnd) {

@@ -34,6 +34,11 @@ bool PumpUntil(F done, int ms) {
 void MoveTo(int x, int y);
 void Release(int x, int y);
 
+// The clipboard's device-independent bitmap, empty when it has none.
+std::vector<uint8_t> ClipboardDib();
+// Puts a short text on the clipboard in place of whatever it held; false when it could not.
+bool PutTextOnClipboard();
+
 RECT WindowRect(HWND hwnd);
 bool IsTopmost(HWND hwnd);
 // Whether the window's shape holds the point (window coordinates); no shape holds every point.

@@ -228,29 +228,6 @@ private:
     HANDLE thread_;
 };
 
-// The clipboard's device-independent bitmap, empty when it has none.
-std::vector<uint8_t> ClipboardDib() {
-    std::vector<uint8_t> dib;
-    if (!OpenClipboard(nullptr)) return dib;
-    if (HANDLE h = GetClipboardData(CF_DIB)) {
-        const auto* p = static_cast<const uint8_t*>(GlobalLock(h));
-        if (p) dib.assign(p, p + GlobalSize(h));
-        GlobalUnlock(h);
-    }
-    CloseClipboard();
-    return dib;
-}
-
-void PutTextOnClipboard() {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 5);
-    memcpy(GlobalLock(text), "text", 5);
-    GlobalUnlock(text);
-    SetClipboardData(CF_TEXT, text);
-    CloseClipboard();
-}
-
 // The names in the current folder other than the snapshot's own and `keep`.
 std::vector<std::string> OtherNames(const std::vector<std::string>& keep = {}) {
     std::vector<std::string> names;
@@ -285,7 +262,7 @@ void ExpectFileErrorThenRecovery(DialogWatcher& dialogs, SIZE (*command)(), cons
     Form1->FormActivate(Form1);
     Pump(50);
     dialogs.Clear();
-    PutTextOnClipboard();
+    ASSERT_TRUE(PutTextOnClipboard());
     char full[MAX_PATH];
     GetFullPathNameA(kFile, MAX_PATH, full, nullptr);
     size_t started = RecorderLines().size();

@@ -186,29 +186,6 @@ private:
     std::thread thread_;
 };
 
-// The clipboard's device-independent bitmap, empty when it has none.
-std::vector<uint8_t> ClipboardDib() {
-    std::vector<uint8_t> dib;
-    if (!OpenClipboard(nullptr)) return dib;
-    if (HANDLE h = GetClipboardData(CF_DIB)) {
-        const auto* p = static_cast<const uint8_t*>(GlobalLock(h));
-        if (p) dib.assign(p, p + GlobalSize(h));
-        GlobalUnlock(h);
-    }
-    CloseClipboard();
-    return dib;
-}
-
-void PutTextOnClipboard() {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 5);
-    memcpy(GlobalLock(text), "text", 5);
-    GlobalUnlock(text);
-    SetClipboardData(CF_TEXT, text);
-    CloseClipboard();
-}
-
 void WholeScreen() { Form1->PantallaClick(Form1->Pantalla); }
 void Region() {
     Form1->SetBounds(100, 100, 53, 53);
@@ -238,7 +215,7 @@ TEST(Selector, EveryCaptureGoesOnTheClipboardUnlessAnotherProgramHoldsIt) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const std::string dir = EnterScratchFolder("clipboard");
-        PutTextOnClipboard();
+        ASSERT_TRUE(PutTextOnClipboard());
         dialogs.Clear();
         const size_t before = RecorderLines().size();
         {
