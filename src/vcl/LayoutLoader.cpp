@@ -12,6 +12,8 @@
 #include "vcl/TEdit.h"
 #include "vcl/TForm.h"
 #include "vcl/TImage.h"
+#include "vcl/TLabel.h"
+#include "vcl/TMagnifier.h"
 #include "vcl/TSpeedButton.h"
 #include "vcl/TTimer.h"
 
@@ -35,6 +37,8 @@ TComponent* Create(ControlClass kind, TForm* form) {
         case ControlClass::Edit: return new TEdit(form);
         case ControlClass::Bevel: return new TBevel(form);
         case ControlClass::Timer: return new TTimer(form);
+        case ControlClass::Label: return new TLabel(form);
+        case ControlClass::Magnifier: return new TMagnifier(form);
     }
     return nullptr;
 }

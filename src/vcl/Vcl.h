@@ -14,6 +14,8 @@
 #include "vcl/TEdit.h"
 #include "vcl/TForm.h"
 #include "vcl/TImage.h"
+#include "vcl/TLabel.h"
+#include "vcl/TMagnifier.h"
 #include "vcl/TSpeedButton.h"
 #include "vcl/TTimer.h"
 #include "vcl/WindowDC.h"

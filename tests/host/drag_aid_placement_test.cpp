@@ -47,7 +47,9 @@ void ExpectRules(Point cursor, Point anchor, const ScreenRect& work, bool outsid
                                cursor.y + kMagnified + 1};
     EXPECT_FALSE(Overlap(s.magnifier, magnified)) << where << " hides the magnified pixels";
     EXPECT_FALSE(Overlap(s.readout, magnified)) << where << " hides the magnified pixels";
-    if (outsideExpected) EXPECT_FALSE(Overlap(s.readout, Capture(anchor, cursor))) << where << " on the rectangle";
+    if (outsideExpected) {
+        EXPECT_FALSE(Overlap(s.readout, Capture(anchor, cursor))) << where << " on the rectangle";
+    }
 }
 
 }  // namespace
