@@ -9,6 +9,14 @@
 //                                   own ("step <name> <us/move>"), and each call of the floor at
 //                                   a small and a large size ("part <name> <w>x<h> <us/call>")
 //   handler_bench tick RUNS TICKS   "tick recorte|floor <us/tick>", the cursor kept still
+//   handler_bench aids RUNS MOVES   the corner drag with the size read-out and the magnifier: the
+//                                   move handler followed by DragAids::Follow, beside the floor of
+//                                   the same picture (the frame's floor, one SetWindowPos for each
+//                                   aid, the read-out's text, one enlarged copy of the 17 x 17
+//                                   pixels around the cursor by StretchBlt), and the floor with the
+//                                   copy made as the magnifier makes it (one BitBlt into a DIB, the
+//                                   squares drawn in memory, one transfer):
+//                                   "aids recorte|floor|floor-dib <handler us/move> <messages us/move>"
 //   handler_bench startup           the program's start-up steps timed in a fresh process, as its
 //                                   entry runs them: "start <step> <ms>"
 //   handler_bench hide RUNS         the whole-screen command's first step, the selector's style
@@ -22,11 +30,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "logo/logo_form.h"
 #include "frame/Cuadro.h"
+#include "precision/DragAids.h"
+#include "precision/Lupa.h"
+#include "precision/Medida.h"
 #include "selector/selector_form.h"
+#include "vcl/win32/Graphics.h"
 
 namespace {
 
@@ -228,6 +241,139 @@ int Hides(int runs) {
     return 0;
 }
 
+// ---- the corner drag with its aids ----
+
+constexpr int kSpan = 17, kZoom = 8, kLens = kSpan * kZoom + 2;  // what the magnifier shows
+wchar_t aidText[32] = L"0 x 0";
+
+LRESULT CALLBACK AidFloorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        FillRect(dc, &r, GetSysColorBrush(COLOR_INFOBK));
+        SetBkMode(dc, TRANSPARENT);
+        DrawTextW(dc, aidText, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+HWND AidFloorWindow(int width, int height) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = AidFloorProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"AidFloor";
+    RegisterClassW(&wc);  // once; later calls fail harmlessly
+    return CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP, 0, 0,
+                           width, height, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+// The least a move with the aids can do: the frame's floor, the read-out placed and its text
+// changed, the magnifier placed and the pixels around the cursor copied into it enlarged.
+struct AidFloor {
+    HWND frame, readout, lens;
+    bool dib;  // the copy as the magnifier makes it, else one StretchBlt
+    HDC memory = nullptr;
+    HBITMAP bitmap = nullptr;
+    uint32_t* block = nullptr;
+    std::vector<uint32_t> squares = std::vector<uint32_t>(size_t(kLens) * kLens);
+
+    void Move(int ax, int ay, POINT p) {
+        FloorMove(frame, ax - 1, ay - 2, p.x - ax + 2, p.y - ay + 2);
+        SetWindowPos(readout, HWND_TOPMOST, p.x + 20, p.y + 20, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        wsprintfW(aidText, L"%d x %d", int(p.x - ax), int(p.y - ay));
+        InvalidateRect(readout, nullptr, FALSE);
+        SetWindowPos(lens, HWND_TOPMOST, p.x + 20, p.y + 44, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        HDC screen = GetDC(nullptr);
+        HDC dc = GetDC(lens);
+        const int left = p.x - kSpan / 2, top = p.y - kSpan / 2;
+        if (!dib) {
+            SetStretchBltMode(dc, COLORONCOLOR);
+            StretchBlt(dc, 1, 1, kSpan * kZoom, kSpan * kZoom, screen, left, top, kSpan, kSpan, SRCCOPY);
+        } else {
+            BitBlt(memory, 0, 0, kSpan, kSpan, screen, left, top, SRCCOPY);
+            GdiFlush();
+            for (int y = 0; y < kSpan * kZoom; ++y)
+                for (int x = 0; x < kSpan * kZoom; ++x)
+                    squares[size_t(y + 1) * kLens + x + 1] = block[(y / kZoom) * kSpan + x / kZoom];
+            const BITMAPINFO info = vcl::graphics::TopDown32(kLens, kLens);
+            SetDIBitsToDevice(dc, 0, 0, kLens, kLens, 0, 0, 0, kLens, squares.data(), &info, DIB_RGB_COLORS);
+        }
+        ReleaseDC(lens, dc);
+        ReleaseDC(nullptr, screen);
+    }
+};
+
+Result AidsRecorteRun(int moves) {
+    Form1->Timer1->SetEnabled(false);
+    Form1->SetBounds(100, 100, 53, 53);
+    Form1->de_abMouseDown(Form1, vcl::TMouseButton::mbLeft, {}, 5, 5);  // anchor (153, 153)
+    const vcl::TPoint anchor{Form1->AnchorX, Form1->AnchorY};
+    double handler = 0, messages = 0;
+    for (int i = 0; i < moves; ++i) {
+        const POINT p = PathPoint(anchor.x, anchor.y, i);
+        Form1->CursorPos = vcl::TPoint{p.x, p.y};
+        const double t0 = bench::NowMs();
+        Form1->de_abMouseMove(Form1->de_ab, {}, 0, 0);
+        DragAids::Follow(anchor, Form1->CursorPos, vcl::ScreenRect{anchor.x, anchor.y, p.x, p.y});
+        const double t1 = bench::NowMs();
+        bench::DrainMessages();
+        handler += t1 - t0;
+        messages += bench::NowMs() - t1;
+    }
+    Form3->Close();
+    DragAids::Hide();
+    CornerDragActive = false;
+    Form1->Timer1->SetEnabled(true);
+    bench::Pump(50);
+    return {handler * 1000 / moves, messages * 1000 / moves};
+}
+
+Result AidsFloorRun(AidFloor& floor, int moves) {
+    const int ax = 153, ay = 153;
+    double handler = 0, messages = 0;
+    for (int i = 0; i < moves; ++i) {
+        const POINT p = PathPoint(ax, ay, i);
+        const double t0 = bench::NowMs();
+        floor.Move(ax, ay, p);
+        const double t1 = bench::NowMs();
+        bench::DrainMessages();
+        handler += t1 - t0;
+        messages += bench::NowMs() - t1;
+    }
+    for (HWND w : {floor.frame, floor.readout, floor.lens}) ShowWindow(w, SW_HIDE);
+    bench::Pump(50);
+    return {handler * 1000 / moves, messages * 1000 / moves};
+}
+
+int Aids(HWND frameFloor, int runs, int moves) {
+    vcl::Application->CreateForm(Form5);
+    vcl::Application->CreateForm(Form6);
+    AidFloor stretch{frameFloor, AidFloorWindow(90, 20), AidFloorWindow(kLens, kLens), false};
+    AidFloor dib{frameFloor, stretch.readout, stretch.lens, true};
+    const BITMAPINFO info = vcl::graphics::TopDown32(kSpan, kSpan);
+    void* bits = nullptr;
+    dib.memory = CreateCompatibleDC(nullptr);
+    dib.bitmap = CreateDIBSection(dib.memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    dib.block = static_cast<uint32_t*>(bits);
+    SelectObject(dib.memory, dib.bitmap);
+    AidsRecorteRun(200);  // warm-up
+    AidsFloorRun(stretch, 200);
+    AidsFloorRun(dib, 200);
+    for (int i = 0; i < runs; ++i) {
+        const Result r = AidsRecorteRun(moves);
+        const Result f = AidsFloorRun(stretch, moves);
+        const Result d = AidsFloorRun(dib, moves);
+        std::printf("aids recorte %.2f %.2f\naids floor %.2f %.2f\naids floor-dib %.2f %.2f\n", r.handlerUs,
+                    r.messagesUs, f.handlerUs, f.messagesUs, d.handlerUs, d.messagesUs);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 // The entry's steps one by one, then the message loop until the selector has had its first
 // activation (53 x 53).
 int StartupSteps() {
@@ -262,9 +408,9 @@ int StartupSteps() {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "startup" && argc == 2) return StartupSteps();
-    if (!((mode == "drag" || mode == "tick") && argc == 4) && !((mode == "breakdown" || mode == "hide") && argc == 3)) {
+    if (!((mode == "drag" || mode == "tick" || mode == "aids") && argc == 4) && !((mode == "breakdown" || mode == "hide") && argc == 3)) {
         std::fprintf(stderr,
-                     "usage: handler_bench drag RUNS MOVES | breakdown MOVES | tick RUNS TICKS | hide RUNS | startup\n");
+                     "usage: handler_bench drag RUNS MOVES | aids RUNS MOVES | breakdown MOVES | tick RUNS TICKS | hide RUNS | startup\n");
         return 2;
     }
     bench::StartProgram();
@@ -272,6 +418,7 @@ int main(int argc, char** argv) {
     if (mode == "hide") return Hides(std::atoi(argv[2]));
     HWND floor = FloorWindow();
     if (mode == "breakdown") return Breakdown(floor, std::atoi(argv[2]));
+    if (mode == "aids") return Aids(floor, std::atoi(argv[2]), std::atoi(argv[3]));
     const int runs = std::atoi(argv[2]), moves = std::atoi(argv[3]);
     RecorteRun(200);  // warm-up
     FloorRun(floor, 200);

@@ -350,6 +350,12 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (LOWORD(wParam) == WA_INACTIVE && unmapPending_) Unmap();
             if (LOWORD(wParam) != WA_INACTIVE && OnActivate) OnActivate(this);
             return 0;
+        case WM_NCHITTEST:
+            if (!TakesMouse) return HTTRANSPARENT;
+            break;
+        case WM_MOUSEACTIVATE:
+            if (!TakesMouse) return MA_NOACTIVATE;
+            break;
         case WM_MOUSEMOVE:
             mouse_.Move(wParam, lParam);
             return 0;

@@ -83,6 +83,9 @@ public:
 
     // Whether Show() activates the window; a form that only decorates the screen sets it false.
     bool ActivateOnShow = true;
+    // Whether the window takes the mouse; one that only shows something beside the cursor sets
+    // it false: hit tests pass through it and a press on it never activates it.
+    bool TakesMouse = true;
 
     // The topmost visible control at a point of the client area, or nullptr.
     TControl* ControlAt(int x, int y) const override;
