@@ -350,8 +350,6 @@ Result AidsFloorRun(AidFloor& floor, int moves) {
 }
 
 int Aids(HWND frameFloor, int runs, int moves) {
-    vcl::Application->CreateForm(Form5);
-    vcl::Application->CreateForm(Form6);
     AidFloor stretch{frameFloor, AidFloorWindow(90, 20), AidFloorWindow(kLens, kLens), false};
     AidFloor dib{frameFloor, stretch.readout, stretch.lens, true};
     const BITMAPINFO info = vcl::graphics::TopDown32(kSpan, kSpan);

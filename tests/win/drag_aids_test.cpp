@@ -209,7 +209,5 @@ TEST(DragAids, AMoveCostsNoGdiObjects) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     StartProgram();
-    vcl::Application->CreateForm(Form5);
-    vcl::Application->CreateForm(Form6);
     return RUN_ALL_TESTS();
 }
