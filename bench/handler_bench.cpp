@@ -9,8 +9,9 @@
 //                                   own ("step <name> <us/move>"), and each call of the floor at
 //                                   a small and a large size ("part <name> <w>x<h> <us/call>")
 //   handler_bench tick RUNS TICKS   "tick recorte|floor <us/tick>", the cursor kept still
-//   handler_bench aids RUNS MOVES   the corner drag with the size read-out and the magnifier: the
-//                                   move handler followed by DragAids::Follow, beside the floor of
+//   handler_bench aids RUNS MOVES   the corner drag with the size read-out and the magnifier: a
+//                                   mouse message through the selector's window procedure until
+//                                   the display server has done the move, beside the floor of
 //                                   the same picture (the frame's floor, one SetWindowPos for each
 //                                   aid, the read-out's text, one enlarged copy of the 17 x 17
 //                                   pixels around the cursor by StretchBlt), and the floor with the
@@ -307,26 +308,47 @@ struct AidFloor {
     }
 };
 
+POINT aidSample{};
+BOOL WINAPI AidSample(LPPOINT p) {
+    *p = aidSample;
+    return TRUE;
+}
+
+// Waits until the display server has done what the move asked of it: one pixel read back from
+// the screen is a round trip behind every request before it. Without it, the moves only queue
+// their requests, and a move whose copy of the screen waits for the earlier ones (the magnifier's)
+// would pay for them all.
+void Settle() {
+    HDC screen = GetDC(nullptr);
+    GetPixel(screen, 0, 0);
+    ReleaseDC(nullptr, screen);
+}
+
 Result AidsRecorteRun(int moves) {
+    // The move as the program gets it: a mouse message through the selector's window procedure,
+    // after a press on the handle that captures the mouse, the sample read by the handler itself;
+    // what the class library puts off until the handler ends is in the time.
     Form1->Timer1->SetEnabled(false);
     Form1->SetBounds(100, 100, 53, 53);
-    Form1->de_abMouseDown(Form1, vcl::TMouseButton::mbLeft, {}, 5, 5);  // anchor (153, 153)
-    const vcl::TPoint anchor{Form1->AnchorX, Form1->AnchorY};
+    HWND selector = Form1->Handle();
+    Form1->ReadCursor = AidSample;
+    aidSample = POINT{150, 150};
+    SendMessageW(selector, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));  // on de_ab: anchor (153, 153)
     double handler = 0, messages = 0;
     for (int i = 0; i < moves; ++i) {
-        const POINT p = PathPoint(anchor.x, anchor.y, i);
-        Form1->CursorPos = vcl::TPoint{p.x, p.y};
+        aidSample = PathPoint(153, 153, i);
         const double t0 = bench::NowMs();
-        Form1->de_abMouseMove(Form1->de_ab, {}, 0, 0);
-        DragAids::Follow(anchor, Form1->CursorPos, vcl::ScreenRect{anchor.x, anchor.y, p.x, p.y});
+        SendMessageW(selector, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(aidSample.x - 100, aidSample.y - 100));
+        Settle();
         const double t1 = bench::NowMs();
         bench::DrainMessages();
         handler += t1 - t0;
         messages += bench::NowMs() - t1;
     }
-    Form3->Close();
-    DragAids::Hide();
-    CornerDragActive = false;
+    // The end of the drag without its capture: Esc, then the release.
+    SendMessageW(selector, WM_KEYDOWN, VK_ESCAPE, 0);
+    SendMessageW(selector, WM_LBUTTONUP, 0, MAKELPARAM(aidSample.x - 100, aidSample.y - 100));
+    Form1->ReadCursor = GetCursorPos;
     Form1->Timer1->SetEnabled(true);
     bench::Pump(50);
     return {handler * 1000 / moves, messages * 1000 / moves};
@@ -339,6 +361,7 @@ Result AidsFloorRun(AidFloor& floor, int moves) {
         const POINT p = PathPoint(ax, ay, i);
         const double t0 = bench::NowMs();
         floor.Move(ax, ay, p);
+        Settle();
         const double t1 = bench::NowMs();
         bench::DrainMessages();
         handler += t1 - t0;
