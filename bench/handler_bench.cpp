@@ -9,6 +9,15 @@
 //                                   own ("step <name> <us/move>"), and each call of the floor at
 //                                   a small and a large size ("part <name> <w>x<h> <us/call>")
 //   handler_bench tick RUNS TICKS   "tick recorte|floor <us/tick>", the cursor kept still
+//   handler_bench aids RUNS MOVES   the corner drag with the size read-out and the magnifier: a
+//                                   mouse message through the selector's window procedure until
+//                                   the display server has done the move, beside the floor of
+//                                   the same picture (the frame's floor, one SetWindowPos for each
+//                                   aid, the read-out's text, one enlarged copy of the 17 x 17
+//                                   pixels around the cursor by StretchBlt), and the floor with the
+//                                   copy made as the magnifier makes it (one BitBlt into a DIB, the
+//                                   squares drawn in memory, one transfer):
+//                                   "aids recorte|floor|floor-dib <handler us/move> <messages us/move>"
 //   handler_bench startup           the program's start-up steps timed in a fresh process, as its
 //                                   entry runs them: "start <step> <ms>"
 //   handler_bench hide RUNS         the whole-screen command's first step, the selector's style
@@ -22,11 +31,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "logo/logo_form.h"
 #include "frame/Cuadro.h"
+#include "precision/DragAids.h"
+#include "precision/Lupa.h"
+#include "precision/Medida.h"
 #include "selector/selector_form.h"
+#include "vcl/win32/Graphics.h"
 
 namespace {
 
@@ -228,6 +242,159 @@ int Hides(int runs) {
     return 0;
 }
 
+// ---- the corner drag with its aids ----
+
+constexpr int kSpan = 17, kZoom = 8, kLens = kSpan * kZoom + 2;  // what the magnifier shows
+wchar_t aidText[32] = L"0 x 0";
+
+LRESULT CALLBACK AidFloorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        FillRect(dc, &r, GetSysColorBrush(COLOR_INFOBK));
+        SetBkMode(dc, TRANSPARENT);
+        DrawTextW(dc, aidText, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+HWND AidFloorWindow(int width, int height) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = AidFloorProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"AidFloor";
+    RegisterClassW(&wc);  // once; later calls fail harmlessly
+    return CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP, 0, 0,
+                           width, height, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+// The least a move with the aids can do: the frame's floor, the read-out placed and its text
+// changed, the magnifier placed and the pixels around the cursor copied into it enlarged.
+struct AidFloor {
+    HWND frame, readout, lens;
+    bool dib;  // the copy as the magnifier makes it, else one StretchBlt
+    HDC memory = nullptr;
+    HBITMAP bitmap = nullptr;
+    uint32_t* block = nullptr;
+    std::vector<uint32_t> squares = std::vector<uint32_t>(size_t(kLens) * kLens);
+
+    void Move(int ax, int ay, POINT p) {
+        FloorMove(frame, ax - 1, ay - 2, p.x - ax + 2, p.y - ay + 2);
+        SetWindowPos(readout, HWND_TOPMOST, p.x + 20, p.y + 20, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        wsprintfW(aidText, L"%d x %d", int(p.x - ax), int(p.y - ay));
+        InvalidateRect(readout, nullptr, FALSE);
+        SetWindowPos(lens, HWND_TOPMOST, p.x + 20, p.y + 44, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        HDC screen = GetDC(nullptr);
+        HDC dc = GetDC(lens);
+        const int left = p.x - kSpan / 2, top = p.y - kSpan / 2;
+        if (!dib) {
+            SetStretchBltMode(dc, COLORONCOLOR);
+            StretchBlt(dc, 1, 1, kSpan * kZoom, kSpan * kZoom, screen, left, top, kSpan, kSpan, SRCCOPY);
+        } else {
+            BitBlt(memory, 0, 0, kSpan, kSpan, screen, left, top, SRCCOPY);
+            GdiFlush();
+            for (int y = 0; y < kSpan * kZoom; ++y)
+                for (int x = 0; x < kSpan * kZoom; ++x)
+                    squares[size_t(y + 1) * kLens + x + 1] = block[(y / kZoom) * kSpan + x / kZoom];
+            const BITMAPINFO info = vcl::graphics::TopDown32(kLens, kLens);
+            SetDIBitsToDevice(dc, 0, 0, kLens, kLens, 0, 0, 0, kLens, squares.data(), &info, DIB_RGB_COLORS);
+        }
+        ReleaseDC(lens, dc);
+        ReleaseDC(nullptr, screen);
+    }
+};
+
+POINT aidSample{};
+BOOL WINAPI AidSample(LPPOINT p) {
+    *p = aidSample;
+    return TRUE;
+}
+
+// Waits until the display server has done what the move asked of it: one pixel read back from
+// the screen is a round trip behind every request before it. Without it, the moves only queue
+// their requests, and a move whose copy of the screen waits for the earlier ones (the magnifier's)
+// would pay for them all.
+void Settle() {
+    HDC screen = GetDC(nullptr);
+    GetPixel(screen, 0, 0);
+    ReleaseDC(nullptr, screen);
+}
+
+Result AidsRecorteRun(int moves) {
+    // The move as the program gets it: a mouse message through the selector's window procedure,
+    // after a press on the handle that captures the mouse, the sample read by the handler itself;
+    // what the class library puts off until the handler ends is in the time.
+    Form1->Timer1->SetEnabled(false);
+    Form1->SetBounds(100, 100, 53, 53);
+    HWND selector = Form1->Handle();
+    Form1->ReadCursor = AidSample;
+    aidSample = POINT{150, 150};
+    SendMessageW(selector, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 50));  // on de_ab: anchor (153, 153)
+    double handler = 0, messages = 0;
+    for (int i = 0; i < moves; ++i) {
+        aidSample = PathPoint(153, 153, i);
+        const double t0 = bench::NowMs();
+        SendMessageW(selector, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(aidSample.x - 100, aidSample.y - 100));
+        Settle();
+        const double t1 = bench::NowMs();
+        bench::DrainMessages();
+        handler += t1 - t0;
+        messages += bench::NowMs() - t1;
+    }
+    // The end of the drag without its capture: Esc, then the release.
+    SendMessageW(selector, WM_KEYDOWN, VK_ESCAPE, 0);
+    SendMessageW(selector, WM_LBUTTONUP, 0, MAKELPARAM(aidSample.x - 100, aidSample.y - 100));
+    Form1->ReadCursor = GetCursorPos;
+    Form1->Timer1->SetEnabled(true);
+    bench::Pump(50);
+    return {handler * 1000 / moves, messages * 1000 / moves};
+}
+
+Result AidsFloorRun(AidFloor& floor, int moves) {
+    const int ax = 153, ay = 153;
+    double handler = 0, messages = 0;
+    for (int i = 0; i < moves; ++i) {
+        const POINT p = PathPoint(ax, ay, i);
+        const double t0 = bench::NowMs();
+        floor.Move(ax, ay, p);
+        Settle();
+        const double t1 = bench::NowMs();
+        bench::DrainMessages();
+        handler += t1 - t0;
+        messages += bench::NowMs() - t1;
+    }
+    for (HWND w : {floor.frame, floor.readout, floor.lens}) ShowWindow(w, SW_HIDE);
+    bench::Pump(50);
+    return {handler * 1000 / moves, messages * 1000 / moves};
+}
+
+int Aids(HWND frameFloor, int runs, int moves) {
+    AidFloor stretch{frameFloor, AidFloorWindow(90, 20), AidFloorWindow(kLens, kLens), false};
+    AidFloor dib{frameFloor, stretch.readout, stretch.lens, true};
+    const BITMAPINFO info = vcl::graphics::TopDown32(kSpan, kSpan);
+    void* bits = nullptr;
+    dib.memory = CreateCompatibleDC(nullptr);
+    dib.bitmap = CreateDIBSection(dib.memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    dib.block = static_cast<uint32_t*>(bits);
+    SelectObject(dib.memory, dib.bitmap);
+    AidsRecorteRun(200);  // warm-up
+    AidsFloorRun(stretch, 200);
+    AidsFloorRun(dib, 200);
+    for (int i = 0; i < runs; ++i) {
+        const Result r = AidsRecorteRun(moves);
+        const Result f = AidsFloorRun(stretch, moves);
+        const Result d = AidsFloorRun(dib, moves);
+        std::printf("aids recorte %.2f %.2f\naids floor %.2f %.2f\naids floor-dib %.2f %.2f\n", r.handlerUs,
+                    r.messagesUs, f.handlerUs, f.messagesUs, d.handlerUs, d.messagesUs);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 // The entry's steps one by one, then the message loop until the selector has had its first
 // activation (53 x 53).
 int StartupSteps() {
@@ -262,9 +429,9 @@ int StartupSteps() {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "startup" && argc == 2) return StartupSteps();
-    if (!((mode == "drag" || mode == "tick") && argc == 4) && !((mode == "breakdown" || mode == "hide") && argc == 3)) {
+    if (!((mode == "drag" || mode == "tick" || mode == "aids") && argc == 4) && !((mode == "breakdown" || mode == "hide") && argc == 3)) {
         std::fprintf(stderr,
-                     "usage: handler_bench drag RUNS MOVES | breakdown MOVES | tick RUNS TICKS | hide RUNS | startup\n");
+                     "usage: handler_bench drag RUNS MOVES | aids RUNS MOVES | breakdown MOVES | tick RUNS TICKS | hide RUNS | startup\n");
         return 2;
     }
     bench::StartProgram();
@@ -272,6 +439,7 @@ int main(int argc, char** argv) {
     if (mode == "hide") return Hides(std::atoi(argv[2]));
     HWND floor = FloorWindow();
     if (mode == "breakdown") return Breakdown(floor, std::atoi(argv[2]));
+    if (mode == "aids") return Aids(floor, std::atoi(argv[2]), std::atoi(argv[3]));
     const int runs = std::atoi(argv[2]), moves = std::atoi(argv[3]);
     RecorteRun(200);  // warm-up
     FloorRun(floor, 200);

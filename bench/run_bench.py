@@ -34,6 +34,9 @@ IDLE_SECONDS = float(os.environ.get("BENCH_IDLE_SECONDS", "30"))
 IDLE_PARALLEL = max(1, int(os.environ.get("BENCH_IDLE_PARALLEL", "4")))
 # 20 runs of 500 moves: 10,000 moves a side (a move costs milliseconds under Wine).
 DRAG_MOVES = int(os.environ.get("BENCH_DRAG_MOVES", "500"))
+# The drag with the read-out and the magnifier waits for the display server on every move (tens
+# of milliseconds on a busy machine): 20 runs of 100 moves a side.
+AIDS_MOVES = int(os.environ.get("BENCH_AIDS_MOVES", "100"))
 SETTLE_MS = 5  # the pause the whole-screen command makes before its snapshot
 SELECTOR = (53, 53)
 
@@ -716,7 +719,18 @@ def measure_handlers(work):
         fields = line.split()
         if fields[:1] == ["hide"]:
             hides[fields[1]].append(float(fields[2]))
-    return {"moves": DRAG_MOVES, "handler_ms": {k: summary(v) for k, v in handler.items()},
+    # The drag with its aids: each move until the display server has done it, and the messages
+    # it leaves (the floor's paints come as messages, the program's inside the move), per run.
+    aids = {"recorte": [], "floor": []}
+    out = wine_output([exe("bench/handler_bench.exe"), "aids", str(RUNS), str(AIDS_MOVES)], cwd=work)
+    for line in out.splitlines():
+        fields = line.split()
+        if fields[:1] == ["aids"] and fields[1] in aids:
+            aids[fields[1]].append((float(fields[2]) + float(fields[3])) / 1000)
+    aids_pairs = list(zip(aids["recorte"], aids["floor"]))
+    return {"moves": DRAG_MOVES, "aids_moves": AIDS_MOVES,
+            "aids_ms": paired(aids_pairs) if aids_pairs else None,
+            "handler_ms": {k: summary(v) for k, v in handler.items()},
             "hide_ms": {k: summary(v) for k, v in hides.items()},
             "messages_ms": {k: summary(v) for k, v in messages.items()}, "breakdown": breakdown,
             "tick_us": {k: summary(v) for k, v in ticks.items()}}
@@ -893,6 +907,13 @@ def report(paths):
             floor = d["handler_ms"]["floor"]["median"]
             ratio_row("Corner drag, move handler per move (floor: 1 SetWindowPos + ring)",
                       mine, floor, 1.2, " ms", fmt="%.3f")
+            a = d.get("aids_ms")
+            if a:
+                rows.append(("Corner drag with read-out and magnifier, per move until shown (floor: frame, "
+                             "2 SetWindowPos, text, 1 StretchBlt)",
+                             "%.2f ms" % a["mine"]["median"], "%.2f ms" % a["floor"]["median"],
+                             "%.2f %s" % (a["ratio"], interval(a, "ratio")),
+                             "<= 1.2 x  %s" % status(a["ratio"] <= 1.2)))
     trivial_kb = os.path.getsize(trivial) / 1024 if os.path.exists(trivial) else 0
     rows.append(("Exe, stripped, static; imports %s" % " ".join(dlls), "%.1f KB" % exe_kb,
                  "%.1f KB" % trivial_kb, "%.2f" % (exe_kb / trivial_kb) if trivial_kb else "-",

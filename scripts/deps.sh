@@ -13,6 +13,7 @@ default_packages=(
   make cmake python3
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686  # the Windows build
   wine wine32:i386                                                      # running it on Linux
+  libxi6:i386                  # Wine holds the pointer it moves (the arrow keys of a drag) through XInput2
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev                # the test display
   openbox                                                               # a window manager for the tests
   g++ googletest libgtest-dev                                           # native tests

@@ -3,6 +3,7 @@ scripts/screenshots.sh, which gives it a private display and Wine prefix):
 
   selector.png  the selector on a desktop, enlarged 3x
   drag.png      a corner drag in progress, button held, the frame ring around the rectangle, 2x
+  precision.png the same drag with its size read-out and magnifier beside the cursor, 2x
   logo.png      the floating logo during the closing sequence's one-second hold, 2x
 
 Every picture is a crop of a screenshot, enlarged with nearest-neighbour sampling so that single
@@ -31,6 +32,7 @@ EXE = os.environ.get("RECORTE_EXE", os.path.join(REPO, "build", "win32", "recort
 DESKTOP_TOP, DESKTOP_BOTTOM = 0x3A6EA5, 0x7BA7D4
 SELECTOR = 53
 LOGO_SIZE = (369, 73)
+LENS = 138  # the magnifier of a corner drag
 
 
 class ScreenshotError(Exception):
@@ -115,15 +117,19 @@ def shoot_drag(s, out):
         time.sleep(0.15)
         harness.move(x, y + 1)
         time.sleep(0.15)
+        size = (x - (s.x + SELECTOR) + 2, y + 1 - (s.y + SELECTOR) + 2)
         frame = harness.wait_until(lambda: [
-            w for w in harness.toplevel_windows()
-            if w.mapped and w.width > SELECTOR and w.height > SELECTOR], 3)
+            w for w in harness.toplevel_windows() if w.mapped and (w.width, w.height) == size], 3)
         require(frame, "no frame window while the button is held")
         f = frame[0]
         time.sleep(0.2)
         shot = harness.screenshot()
+        text = "%d x %d" % (x - (s.x + SELECTOR), y + 1 - (s.y + SELECTOR))
+        aids = [w for w in harness.toplevel_windows()
+                if w.mapped and (w.name == text or (w.width, w.height) == (LENS, LENS))]
     finally:
         harness.release(1)
+    require(len(aids) == 2, "no read-out saying %s and magnifier beside the cursor" % text)
     require(differs_from_desktop(shot, f.x + f.width // 2, f.y + f.height - 1),
             "no frame ring drawn")
     require(not differs_from_desktop(shot, f.x + f.width // 2, f.y + f.height // 2),
@@ -133,6 +139,9 @@ def shoot_drag(s, out):
     right = max(s.x + SELECTOR, f.x + f.width) + margin
     bottom = max(s.y + SELECTOR, f.y + f.height) + margin
     write_png(shot, left, top, right - left, bottom - top, 2, os.path.join(out, "drag.png"))
+    right = max([right] + [w.x + w.width + margin for w in aids])
+    bottom = max([bottom] + [w.y + w.height + margin for w in aids])
+    write_png(shot, left, top, right - left, bottom - top, 2, os.path.join(out, "precision.png"))
 
 
 def shoot_logo(program, s, out):

@@ -6,6 +6,7 @@
 
 #include "logo/logo_form.h"
 #include "frame/Cuadro.h"
+#include "precision/DragAids.h"
 #include "selector/ClickSound.h"
 #include "selector/EditorLauncher.h"
 #include "vcl/core/DragGeometry.h"
@@ -99,7 +100,11 @@ void TForm1::FormActivate(TObject*) {
     // Every activation ends a corner drag, except the drag whose own press brought it: under a
     // window manager the activation a press asks for can arrive after the press, while the left
     // button still holds the drag.
-    if (!(cornerDragHeld_ && GetCapture() == Handle())) CornerDragActive = false;
+    if (!(cornerDragHeld_ && GetCapture() == Handle())) {
+        if (CornerDragActive) DragAids::Hide();
+        LetPointerGo();
+        CornerDragActive = false;
+    }
     Application->SetHintHidePause(900);
     GdiRegion shape(CreateRectRgn(0, 0, Width(), Height()));
     for (const RECT& n : kNotches) {
@@ -131,10 +136,11 @@ void TForm1::ShowAgainOnTop() {
 }
 
 // The program's other windows that could be on the screen go before a copy of it: the hint, the
-// frame, the logo.
+// frame with the read-out and the magnifier, the logo.
 void TForm1::HideOwnWindows() {
     Application->CancelHint();
     if (Form3 && Form3->Visible()) Form3->Hide();
+    DragAids::Hide();
     if (Form4 && Form4->Visible()) Form4->Hide();
 }
 
@@ -178,6 +184,8 @@ void TForm1::BMP_Copy(TObject*) {
 // ---- moving and hover ----
 
 void TForm1::FondoMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
+    // The keyboard comes to the selector, so that the arrow keys move it afterwards.
+    TakeKeyboard();
     Dragging = true;
     GrabX = X;
     GrabY = Y;
@@ -259,12 +267,55 @@ void TForm1::de_abMouseDown(TObject*, TMouseButton b, TShiftState, int, int) {
     PressCorner(b, Left() + kTile, Top() + kTile);
 }
 
-void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
-    if (Key != VK_ESCAPE || !CornerDragActive) return;
-    Form3->Close();
-    CornerDragActive = false;
-    cornerDragHeld_ = false;
-    dragAbandoned_ = true;
+void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
+    int dx = 0, dy = 0;
+    switch (Key) {
+        case VK_LEFT: dx = -1; break;
+        case VK_RIGHT: dx = 1; break;
+        case VK_UP: dy = -1; break;
+        case VK_DOWN: dy = 1; break;
+        case VK_ESCAPE:
+            if (!CornerDragActive) return;
+            Form3->Close();
+            DragAids::Hide();
+            LetPointerGo();
+            CornerDragActive = false;
+            cornerDragHeld_ = false;
+            dragAbandoned_ = true;
+            return;
+        default: return;
+    }
+    const int step = Shift.shift ? 10 : 1;
+    dx *= step;
+    dy *= step;
+    if (!CornerDragActive) {
+        // No drag held: the tile itself moves, and with it the anchor of the next drag.
+        SetBounds(Left() + dx, Top() + dy, Width(), Height());
+        return;
+    }
+    // The far corner of the drag moves, and the pointer with it: the release captures from there.
+    SampleCursor();
+    CursorPos = TPoint{CursorPos.x + dx, CursorPos.y + dy};
+    HoldPointerAfterWarp();
+    SetCursorPos(CursorPos.x, CursorPos.y);
+    PlaceFrame();
+}
+
+void TForm1::HoldPointerAfterWarp() {
+    // Under Wine a pointer moved by the program is let go by the display server, so the release
+    // of a held button would go to whatever lies under it, often no window of the program, and
+    // the drag would never end. A confinement holds the pointer for the program again: to the
+    // whole virtual screen but its last column, which no drag down or right can reach anyway
+    // (the far edge is not captured). It ends with the drag.
+    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const RECT all{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1, y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    pointerHeld_ = ClipCursor(&all) != 0;
+}
+
+void TForm1::LetPointerGo() {
+    if (!pointerHeld_) return;
+    pointerHeld_ = false;
+    ClipCursor(nullptr);
 }
 
 void TForm1::de_abMouseMove(TObject*, TShiftState, int, int) {
@@ -276,17 +327,23 @@ void TForm1::de_abMouseMove(TObject*, TShiftState, int, int) {
 }
 
 void TForm1::PlaceFrame() {
-    const Bounds frame = DragGeometry::Of(AnchorX, AnchorY, CursorPos.x, CursorPos.y).frame;
+    const DragGeometry::Result geometry = DragGeometry::Of(AnchorX, AnchorY, CursorPos.x, CursorPos.y);
+    const Bounds& frame = geometry.frame;
     Form3->SetTop(frame.top);
     Form3->SetHeight(frame.height);
     Form3->SetLeft(frame.left);
     Form3->SetWidth(frame.width);
     Form3->Show();
+    // The size read-out and the magnifier follow every placement of the frame.
+    const Bounds& c = geometry.capture;
+    DragAids::Follow({AnchorX, AnchorY}, CursorPos, ScreenRect{c.left, c.top, c.left + c.width, c.top + c.height});
     framePlacedFrom_ = CursorPos;
 }
 
 void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     Form3->Close();
+    DragAids::Hide();
+    LetPointerGo();
     CornerDragActive = false;
     cornerDragHeld_ = false;
     if (dragAbandoned_) {  // the release that ends a drag abandoned with Esc

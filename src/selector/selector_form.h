@@ -76,7 +76,9 @@ public:
     // Run for moves over the centre icon and over the close button: the icon's hover look.
     void PantallaMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
     void CerrarMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);
-    // Runs for a key pressed while the selector has the keyboard: Esc abandons a corner drag.
+    // Runs for a key pressed while the selector has the keyboard: Esc abandons a corner drag; an
+    // arrow key moves the drag's far corner and the pointer by one pixel (Shift: ten), or with no
+    // drag the selector itself.
     void FormKeyDown(vcl::TObject* Sender, uint16_t& Key, vcl::TShiftState Shift);
     // Runs every 10 ms: samples the cursor and writes the position readout; while a corner drag
     // is held with the left button, a sample the frame was not placed from places it again.
@@ -116,6 +118,10 @@ private:
     void HideOwnWindows();
     void PressCorner(vcl::TMouseButton button, int anchorX, int anchorY);
     void PlaceFrame();
+    // After the program moved the pointer during a drag: keeps it the program's until the
+    // release (a confinement to the virtual screen), and lets it go at the drag's end.
+    void HoldPointerAfterWarp();
+    void LetPointerGo();
     void ShowAgainOnTop();
     // The pause before a snapshot, `ms` in all: the bitmap for the capture request is made and
     // its memory brought in meanwhile, so that the copy does not wait for it.
@@ -126,6 +132,7 @@ private:
     bool clipboardMissed_ = false;
     bool cornerDragHeld_ = false;     // the drag's press was the left button, which captures the mouse
     bool dragAbandoned_ = false;      // Esc ended the drag: its release captures nothing
+    bool pointerHeld_ = false;        // HoldPointerAfterWarp confined the pointer
     vcl::TPoint framePlacedFrom_;     // the sample the frame window was last placed from
 };
 

@@ -14,6 +14,8 @@
 #include "vcl/win32/TEdit.h"
 #include "vcl/win32/TForm.h"
 #include "vcl/win32/TImage.h"
+#include "vcl/win32/TLabel.h"
+#include "vcl/win32/TMagnifier.h"
 #include "vcl/win32/TSpeedButton.h"
 #include "vcl/win32/TTimer.h"
 #include "vcl/gdi/WindowDC.h"

@@ -1,6 +1,7 @@
 """Several monitors (RECORTE_MONITORS=4 in scripts/testenv.sh: the primary with one monitor right
 of it, one left of it and one above it): a hint shows under the cursor on the monitor the cursor
-is on, a region on a monitor with negative coordinates is captured pixel for pixel, and a
+is on, a region on a monitor with negative coordinates is captured pixel for pixel, a corner
+drag's read-out and magnifier stay on the cursor's monitor near each of its corners, and a
 message box shows on the monitor of the selector, clear of it."""
 
 import shutil
@@ -104,6 +105,34 @@ class Monitors(RecorteTestCase):
                 self.assertTrue(harness.wait_until(lambda: len(harness.recorder_lines()) > started, 10))
                 harness.move(*MIDDLE[name])
                 time.sleep(0.1)
+
+    def test_the_readout_and_the_magnifier_stay_inside_the_cursors_monitor(self):
+        s = self.start()
+        for name in ("left", "above", "right"):
+            s = self.move_selector(s, name)
+            left, top, right, bottom = MONITORS[name]
+            harness.move(s.x + 47, s.y + 47)
+            harness.press(1)
+            try:
+                for corner in [(right - 2, bottom - 2), (left + 1, top + 1), (right - 2, top + 1),
+                               (left + 1, bottom - 2)]:
+                    with self.subTest(monitor=name, cursor=corner):
+                        mx, my = MIDDLE[name]
+                        for i in range(1, 5):  # from the middle, inside the monitor
+                            harness.move(mx + (corner[0] - mx) * i // 4, my + (corner[1] - my) * i // 4)
+                            time.sleep(0.02)
+                        time.sleep(0.3)
+                        aids = [w for w in harness.toplevel_windows() if w.mapped and
+                                ((w.width, w.height) == (138, 138) or " x " in w.name)]
+                        self.assertEqual(len(aids), 2, harness.toplevel_windows())
+                        for w in aids:
+                            self.assertTrue(left <= w.x and w.x + w.width <= right and top <= w.y
+                                            and w.y + w.height <= bottom, "inside the %s monitor: %s" % (name, w))
+            finally:
+                harness.key("Escape")  # abandoned: the release captures nothing
+                harness.release(1)
+            harness.move(*MIDDLE[name])
+            time.sleep(0.1)
 
     def test_a_message_box_shows_on_the_selectors_monitor(self):
         # Neither Paint's stand-in nor the shell's opening: the whole-screen command's picture is

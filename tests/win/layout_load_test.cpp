@@ -15,6 +15,8 @@
 #include "vcl/core/PixelBuffer.h"
 #include "logo/logo_form.h"
 #include "frame/Cuadro.h"
+#include "precision/Lupa.h"
+#include "precision/Medida.h"
 #include "selector/selector_form.h"
 #include "vcl/win32/TPicture.h"
 
@@ -284,6 +286,40 @@ std::vector<Row> Rows() {
          [](TTableForm& f) { EXPECT_EQ(f.Control<TBevel>().Shape(), TBevelShape::bsFrame); }},
         {"TBevel", "Style", OnControl("TBevel", "    Style = bsRaised\n"),
          [](TTableForm& f) { EXPECT_EQ(f.Control<TBevel>().Style(), TBevelStyle::bsRaised); }},
+        // The caption in the form's font colour, on the label's colour; without it, the colour alone.
+        {"TLabel", "Caption",
+         OnControl("TLabel", "    Width = 40\n    Height = 20\n    Caption = '12 x 3'\n", "  Font.Color = clRed\n"),
+         [](TTableForm& f) {
+             auto& label = f.Control<TLabel>();
+             EXPECT_EQ(label.Caption(), "12 x 3");
+             EXPECT_TRUE(AnyReddish(Painted(label)));
+             label.SetCaption("");
+             EXPECT_FALSE(AnyReddish(Painted(label)));
+         }},
+        {"TLabel", "Color", OnControl("TLabel", "    Width = 10\n    Height = 10\n    Color = clRed\n"),
+         [](TTableForm& f) {
+             EXPECT_EQ(f.Control<TLabel>().Color(), clRed);
+             EXPECT_EQ(Painted(f.Control<TLabel>())[55], 0xFF0000u);
+         }},
+        // Right-aligned text leaves the left half of a wide label blank.
+        {"TLabel", "Alignment",
+         OnControl("TLabel", "    Width = 120\n    Height = 20\n    Caption = 'W'\n    Alignment = taRightJustify\n",
+                   "  Font.Color = clRed\n"),
+         [](TTableForm& f) {
+             auto& label = f.Control<TLabel>();
+             EXPECT_EQ(label.Alignment(), TAlignment::taRightJustify);
+             const std::vector<uint32_t> pixels = Painted(label);
+             std::vector<uint32_t> left, right;
+             for (int y = 0; y < 20; ++y)
+                 for (int x = 0; x < 120; ++x) (x < 60 ? left : right).push_back(pixels[size_t(y) * 120 + x]);
+             EXPECT_FALSE(AnyReddish(left));
+             EXPECT_TRUE(AnyReddish(right));
+         }},
+        {"TMagnifier", "Zoom", OnControl("TMagnifier", "    Width = 50\n    Height = 50\n    Zoom = 16\n"),
+         [](TTableForm& f) {
+             EXPECT_EQ(f.Control<TMagnifier>().Zoom(), 16);
+             EXPECT_EQ(f.Control<TMagnifier>().SpanX(), 3);  // 48 pixels inside the border
+         }},
         {"TTimer", "Interval", OnControl("TTimer", "    Interval = 250\n"),
          [](TTableForm& f) { EXPECT_EQ(f.Control<TTimer>().Interval(), 250u); }},
         {"TTimer", "Enabled", OnControl("TTimer", "    Enabled = False\n"),
@@ -294,7 +330,7 @@ std::vector<Row> Rows() {
              EXPECT_EQ(f.sender, &f.Control<TTimer>());
          }},
     };
-    for (const char* cls : {"TImage", "TSpeedButton", "TEdit", "TBevel"}) {
+    for (const char* cls : {"TImage", "TSpeedButton", "TEdit", "TBevel", "TLabel", "TMagnifier"}) {
         const std::vector<Row> control = {
             {cls, "Left", OnControl(cls, "    Left = 5\n"), [](TTableForm& f) { EXPECT_EQ(f.Control<TControl>().Left(), 5); }},
             {cls, "Top", OnControl(cls, "    Top = 6\n"), [](TTableForm& f) { EXPECT_EQ(f.Control<TControl>().Top(), 6); }},
@@ -395,6 +431,16 @@ TEST(LayoutLoad, TheProgramsWindowsLoadWithEveryControlBound) {
     EXPECT_EQ(logo.Logo->Picture()->Height(), 76);
     EXPECT_EQ(logo.Logo->Picture()->BottomLeft(), 0xE0DFE3u);  // 224, 223, 227
     EXPECT_TRUE(logo.Logo->Transparent());
+    TForm5 readout(nullptr);
+    TForm6 magnifier(nullptr);
+    EXPECT_EQ(readout.Label1->Caption(), "0 x 0");
+    EXPECT_EQ(readout.Label1->Alignment(), vcl::TAlignment::taCenter);
+    EXPECT_EQ(readout.FormStyle(), vcl::TFormStyle::fsStayOnTop);
+    EXPECT_FALSE(readout.VisibleAtCreation());
+    EXPECT_EQ(magnifier.Magnifier1->Zoom(), 8);
+    EXPECT_EQ(magnifier.Magnifier1->SpanX(), 17);
+    EXPECT_EQ(magnifier.FormStyle(), vcl::TFormStyle::fsStayOnTop);
+    EXPECT_FALSE(magnifier.VisibleAtCreation());
 }
 
 // The bytes of an RCDATA resource of a module, empty when it has none of that name.

@@ -42,6 +42,9 @@ constexpr NamedValue kPositions[] = {{"poDesigned", static_cast<uint32_t>(TPosit
                                      {"poDesktopCenter", static_cast<uint32_t>(TPosition::poDesktopCenter)}};
 constexpr NamedValue kBevelShapes[] = {{"bsBox", static_cast<uint32_t>(TBevelShape::bsBox)},
                                        {"bsFrame", static_cast<uint32_t>(TBevelShape::bsFrame)}};
+constexpr NamedValue kAlignments[] = {{"taLeftJustify", static_cast<uint32_t>(TAlignment::taLeftJustify)},
+                                     {"taRightJustify", static_cast<uint32_t>(TAlignment::taRightJustify)},
+                                     {"taCenter", static_cast<uint32_t>(TAlignment::taCenter)}};
 constexpr NamedValue kBevelStyles[] = {{"bsLowered", static_cast<uint32_t>(TBevelStyle::bsLowered)},
                                        {"bsRaised", static_cast<uint32_t>(TBevelStyle::bsRaised)}};
 
@@ -140,6 +143,15 @@ constexpr PropertyInfo kBevelProperties[] = {
     Enum("Shape", BevelProperty::Shape, List(kBevelShapes)),
     Enum("Style", BevelProperty::Style, List(kBevelStyles)),
 };
+constexpr PropertyInfo kLabelProperties[] = {
+    Str("Caption", LabelProperty::Caption),
+    Color("Color", LabelProperty::Color),
+    Enum("Alignment", LabelProperty::Alignment, List(kAlignments)),
+};
+// Each screen pixel a square of Zoom x Zoom: at least 8, so the pixels can be told apart.
+constexpr PropertyInfo kMagnifierProperties[] = {
+    Int("Zoom", MagnifierProperty::Zoom, 8, 32),
+};
 constexpr PropertyInfo kTimerProperties[] = {
     Int("Interval", TimerProperty::Interval, 0, 2147483647),
     Bool("Enabled", TimerProperty::Enabled),
@@ -154,6 +166,8 @@ constexpr ClassInfo kControlClasses[] = {
     {"TEdit", ControlClass::Edit, {Props(kControlProperties), Props(kEditProperties), {}}},
     {"TBevel", ControlClass::Bevel, {Props(kControlProperties), Props(kBevelProperties), {}}},
     {"TTimer", ControlClass::Timer, {Props(kTimerProperties), {}, {}}},
+    {"TLabel", ControlClass::Label, {Props(kControlProperties), Props(kLabelProperties), {}}},
+    {"TMagnifier", ControlClass::Magnifier, {Props(kControlProperties), Props(kMagnifierProperties), {}}},
 };
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }

@@ -33,10 +33,12 @@ enum class EditProperty : uint8_t { Text, TabOrder, ReadOnly, FontColor };
 enum class BevelProperty : uint8_t { Shape, Style };
 enum class TimerProperty : uint8_t { Interval, Enabled };
 enum class TimerEvent : uint8_t { OnTimer };
+enum class LabelProperty : uint8_t { Caption, Color, Alignment };
+enum class MagnifierProperty : uint8_t { Zoom };
 
 // Which of the enums above an id belongs to.
 enum class PropertyGroup : uint8_t {
-    Form, FormEvent, Control, ControlEvent, Image, SpeedButton, Edit, Bevel, Timer, TimerEvent,
+    Form, FormEvent, Control, ControlEvent, Image, SpeedButton, Edit, Bevel, Timer, TimerEvent, Label, Magnifier,
 };
 constexpr PropertyGroup GroupOf(FormProperty) { return PropertyGroup::Form; }
 constexpr PropertyGroup GroupOf(FormEvent) { return PropertyGroup::FormEvent; }
@@ -48,6 +50,8 @@ constexpr PropertyGroup GroupOf(EditProperty) { return PropertyGroup::Edit; }
 constexpr PropertyGroup GroupOf(BevelProperty) { return PropertyGroup::Bevel; }
 constexpr PropertyGroup GroupOf(TimerProperty) { return PropertyGroup::Timer; }
 constexpr PropertyGroup GroupOf(TimerEvent) { return PropertyGroup::TimerEvent; }
+constexpr PropertyGroup GroupOf(LabelProperty) { return PropertyGroup::Label; }
+constexpr PropertyGroup GroupOf(MagnifierProperty) { return PropertyGroup::Magnifier; }
 
 // One property's id: its group and its value in the group's enum.
 struct PropertyId {
@@ -101,7 +105,7 @@ struct PropertyList {
 };
 
 // The classes a layout may create below its form.
-enum class ControlClass : uint8_t { Image, SpeedButton, Edit, Bevel, Timer };
+enum class ControlClass : uint8_t { Image, SpeedButton, Edit, Bevel, Timer, Label, Magnifier };
 
 // One class's description: its layout name and its properties, in up to three shared parts.
 struct ClassInfo {

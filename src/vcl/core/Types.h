@@ -36,6 +36,7 @@ enum class TPosition { poDesigned, poDesktopCenter };
 enum class TBorderStyle { bsNone };
 enum class TBevelShape { bsBox, bsFrame };
 enum class TBevelStyle { bsLowered, bsRaised };
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // Which modifier keys and mouse buttons are down during a mouse event.
 struct TShiftState {

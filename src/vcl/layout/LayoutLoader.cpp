@@ -13,6 +13,8 @@
 #include "vcl/win32/TEdit.h"
 #include "vcl/win32/TForm.h"
 #include "vcl/win32/TImage.h"
+#include "vcl/win32/TLabel.h"
+#include "vcl/win32/TMagnifier.h"
 #include "vcl/win32/TSpeedButton.h"
 #include "vcl/win32/TTimer.h"
 
@@ -36,6 +38,8 @@ TComponent* Create(ControlClass kind, TForm* form) {
         case ControlClass::Edit: return new TEdit(form);
         case ControlClass::Bevel: return new TBevel(form);
         case ControlClass::Timer: return new TTimer(form);
+        case ControlClass::Label: return new TLabel(form);
+        case ControlClass::Magnifier: return new TMagnifier(form);
     }
     return nullptr;
 }

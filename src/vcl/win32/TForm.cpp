@@ -42,8 +42,8 @@ void TForm::CreateHandle() {
     HWND owner = isMain ? nullptr : Application->Handle();
     // A form that never activates (a decoration) carries a system menu style, invisible on a
     // borderless window, so that Wine hands it to a window manager like the others and the
-    // manager keeps it below always-on-top windows.
-    const DWORD style = WS_POPUP | WS_CLIPCHILDREN | (ActivateOnShow ? 0 : WS_SYSMENU);
+    // manager keeps it below always-on-top windows; an unmanaged one goes without.
+    const DWORD style = WS_POPUP | WS_CLIPCHILDREN | (ActivateOnShow || !Managed ? 0 : WS_SYSMENU);
     CreateWindowHandle(kFormClass, exStyle, win32_text::Widen(caption_).c_str(), style, left_, top_, width_, height_, owner,
                        Name());
     // A window made to be shown gets its controls' windows once it is on screen (Show).
@@ -371,6 +371,12 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (LOWORD(wParam) == WA_INACTIVE && unmapPending_) Unmap();
             if (LOWORD(wParam) != WA_INACTIVE && OnActivate) OnActivate(this);
             return 0;
+        case WM_NCHITTEST:
+            if (!TakesMouse) return HTTRANSPARENT;
+            break;
+        case WM_MOUSEACTIVATE:
+            if (!TakesMouse) return MA_NOACTIVATE;
+            break;
         case WM_MOUSEMOVE:
             mouse_.Move(wParam, lParam);
             return 0;

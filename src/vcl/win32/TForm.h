@@ -90,6 +90,13 @@ public:
 
     // Whether Show() activates the window; a form that only decorates the screen sets it false.
     bool ActivateOnShow = true;
+    // Whether the window takes the mouse; one that only shows something beside the cursor sets
+    // it false: hit tests pass through it and a press on it never activates it.
+    bool TakesMouse = true;
+    // Whether a window manager gets the window (a decoration that never activates included, so
+    // that the manager keeps it below always-on-top windows); one set false is placed, shown and
+    // taken off the screen by the display server itself, with no manager in between.
+    bool Managed = true;
 
     // The topmost visible control at a point of the client area, or nullptr.
     TControl* ControlAt(int x, int y) const override;

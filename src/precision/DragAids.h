@@ -1,0 +1,18 @@
+#pragma once
+
+#include "vcl/core/HintPlacement.h"
+#include "vcl/core/Types.h"
+
+// The aids of a corner drag, the size read-out (Form5) and the magnifier (Form6): placed together
+// beside the cursor, inside the work area of its monitor, for every placement of the frame, and
+// hidden with the frame. Either form may be missing (nothing is shown for it).
+class DragAids {
+public:
+    // Runs with each placement of the frame: the read-out shows `capture`'s size, the magnifier
+    // the pixels around `cursor` with `capture`'s edges.
+    static void Follow(vcl::TPoint anchor, vcl::TPoint cursor, const vcl::ScreenRect& capture);
+    // Runs where the frame is hidden: before a capture's pause, at Esc, at the end of a drag.
+    static void Hide();
+    // The work area of the monitor the point is on (the nearest monitor's when it is on none).
+    static vcl::ScreenRect WorkAreaAt(int x, int y);
+};

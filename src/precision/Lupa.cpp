@@ -1,0 +1,21 @@
+#include "precision/Lupa.h"
+
+using namespace vcl;
+
+TForm6* Form6 = nullptr;
+
+TForm6::TForm6(TComponent* owner) : TForm(owner) {
+    ActivateOnShow = false;  // beside the cursor of a drag the selector holds: never the focus
+    TakesMouse = false;
+    Managed = false;  // off the screen at once when hidden before a copy, under any window manager
+    LoadLayout("TForm6");
+    BindControl(Magnifier1, "Magnifier1");
+}
+
+void TForm6::ShowAround(int x, int y, const ScreenRect& capture, int left, int top) {
+    // The pixels are copied where the window is not: placed first, then copied, then painted.
+    SetBounds(left, top, Width(), Height());
+    Show();
+    Magnifier1->Look(x, y, capture);
+    Update();
+}

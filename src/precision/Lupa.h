@@ -1,0 +1,19 @@
+#pragma once
+
+#include "vcl/Vcl.h"
+
+// The magnifier of a corner drag: a small always-on-top window beside the cursor that shows the
+// pixels around it enlarged, the cursor's pixel outlined and the capture rectangle's edges drawn.
+// It never takes the focus or the mouse, and is never on the taskbar.
+class TForm6 : public vcl::TForm {
+public:
+    explicit TForm6(vcl::TComponent* owner);
+
+    vcl::TMagnifier* Magnifier1 = nullptr;
+
+    // Shows the pixels around screen point (x, y) with `capture`'s edges, the window's top-left
+    // corner at (left, top).
+    void ShowAround(int x, int y, const vcl::ScreenRect& capture, int left, int top);
+};
+
+extern TForm6* Form6;

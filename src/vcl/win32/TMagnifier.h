@@ -1,0 +1,39 @@
+#pragma once
+
+#include "vcl/gdi/DibSurface.h"
+#include "vcl/core/HintPlacement.h"
+#include "vcl/win32/TControl.h"
+
+namespace vcl {
+
+// A magnifying glass without a window of its own: the screen's pixels around a point, each one a
+// square of Zoom x Zoom (no smoothing), inside a one-pixel black border. The pixel at the point is
+// outlined, and the edges of a marked rectangle are drawn on the pixels just inside it, so that
+// one sees which pixels are in. Lines are black on light pixels and white on dark ones.
+class TMagnifier : public TControl {
+public:
+    explicit TMagnifier(TComponent* owner) : TControl(owner) {}
+
+    int Zoom() const { return zoom_; }
+    // How many screen pixels it shows across and down: odd, so that the point is the middle one.
+    int SpanX() const;
+    int SpanY() const;
+    // Copies the screen's pixels around (x, y) in one block copy (pixels off every screen are
+    // black) and marks `marked` (right and bottom exclusive; an empty one marks nothing); the
+    // control is repainted with the form.
+    void Look(int x, int y, const ScreenRect& marked);
+    int LookX() const { return x_; }
+    int LookY() const { return y_; }
+
+    void Paint(PixelBuffer& buffer) override;
+    void ApplyProperty(const PropertySetting& setting) override;
+
+private:
+    int zoom_ = 8;
+    int x_ = 0, y_ = 0;
+    ScreenRect marked_;
+    bool looked_ = false;  // the block holds the pixels around (x_, y_)
+    DibSurface block_;     // SpanX() x SpanY() screen pixels, the point in the middle
+};
+
+}  // namespace vcl

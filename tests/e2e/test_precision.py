@@ -1,0 +1,146 @@
+"""Pixel-precise selection with the real mouse and keyboard: the size read-out beside a corner drag
+says the size of the picture the release writes, the magnifier shows the desktop's pixels around
+the cursor enlarged, the arrow keys move the drag's far corner (or, with no drag, the selector) by
+one pixel or ten, and no picture ever holds the read-out or the magnifier."""
+
+import os
+import time
+import unittest
+
+import harness
+from recorte_session import RecorteTestCase
+
+LENS = 138          # the magnifier's side: 17 x 17 squares of 8 pixels and a 1-pixel border
+SPAN, ZOOM = 17, 8
+
+
+def readouts():
+    """The mapped read-out windows, by the size their title says ("W x H")."""
+    return [w for w in harness.toplevel_windows() if w.mapped and " x " in w.name
+            and w.name.replace(" x ", "").isdigit()]
+
+
+def magnifiers():
+    return [w for w in harness.toplevel_windows() if w.mapped and (w.width, w.height) == (LENS, LENS)]
+
+
+def frame_ring(anchor, cursor):
+    """The screen pixels the frame's ring covers for a drag down and right of the anchor."""
+    (ax, ay), (x, y) = anchor, cursor
+    left, top, width, height = ax - 1, ay - 2, x - ax + 2, y - ay + 2
+    inside = lambda px, py: left <= px < left + width and top <= py < top + height
+    inner = lambda px, py: left + 2 <= px < left + width - 2 and top + 2 <= py < top + height - 2
+    return lambda px, py: inside(px, py) and not inner(px, py)
+
+
+class Precision(RecorteTestCase):
+    def press_corner(self, s):
+        """Presses on the bottom-right handle; returns its anchor."""
+        harness.move(s.x + 47, s.y + 47)
+        harness.press(1)
+        return s.x + 53, s.y + 53
+
+    def walk(self, frm, to, steps=4):
+        (fx, fy), (tx, ty) = frm, to
+        for i in range(1, steps + 1):
+            harness.move(fx + (tx - fx) * i // steps, fy + (ty - fy) * i // steps)
+            time.sleep(0.02)
+
+    def wait_readout(self, text):
+        shown = harness.wait_until(lambda: [w.name for w in readouts()] == [text], 3)
+        self.assertTrue(shown, "read-out %r, not %r" % ([w.name for w in readouts()], text))
+
+    def release_and_check(self, anchor, width, height):
+        """Releases; the picture is the desktop's rectangle from the anchor (nothing for an empty
+        one), and the read-out and the magnifier are gone."""
+        path = self.snapshot_path()
+        if os.path.exists(path):
+            os.remove(path)
+        harness.release(1)
+        gone = harness.wait_until(lambda: not readouts() and not magnifiers(), 3)
+        self.assertTrue(gone, "the read-out and the magnifier go with the release: %s" % (readouts() + magnifiers()))
+        if width == 0 or height == 0:
+            time.sleep(0.5)
+            self.assertFalse(os.path.exists(path), "a release on the anchor's row or column writes nothing")
+            return
+        self.assert_pattern(self.wait_snapshot(width, height), anchor[0], anchor[1], width, height)
+
+    def test_the_readout_says_the_size_the_release_captures(self):
+        s = self.start()
+        for dx, dy in [(150, 100), (1, 1), (0, 0), (0, 40), (37, 1)]:
+            with self.subTest(size=(dx, dy)):
+                anchor = self.press_corner(s)
+                self.walk((s.x + 47, s.y + 47), (anchor[0] + dx + 30, anchor[1] + dy + 30))
+                self.walk((anchor[0] + dx + 30, anchor[1] + dy + 30), (anchor[0] + dx, anchor[1] + dy), 2)
+                time.sleep(0.2)
+                self.wait_readout("%d x %d" % (dx, dy))
+                self.assertEqual(len(magnifiers()), 1, "the magnifier is shown")
+                self.release_and_check(anchor, dx, dy)
+
+    def test_the_magnifier_shows_the_desktops_pixels_around_the_cursor(self):
+        s = self.start()
+        anchor = self.press_corner(s)
+        cursor = (anchor[0] + 120, anchor[1] + 90)
+        self.walk((s.x + 47, s.y + 47), cursor)
+        time.sleep(0.3)
+        lens = harness.wait_until(magnifiers, 3)
+        self.assertEqual(len(lens), 1)
+        m = lens[0]
+        shot = harness.screenshot()
+        ring = frame_ring(anchor, cursor)
+        wrong, compared = [], 0
+        for j in range(SPAN):
+            for i in range(SPAN):
+                sx, sy = cursor[0] - SPAN // 2 + i, cursor[1] - SPAN // 2 + j
+                if ring(sx, sy):
+                    continue  # the frame's own ring is on the screen there
+                want = harness.pattern_pixel(sx, sy)
+                for oy in range(1, ZOOM - 1):
+                    for ox in range(1, ZOOM - 1):
+                        compared += 1
+                        got = shot.pixel(m.x + 1 + i * ZOOM + ox, m.y + 1 + j * ZOOM + oy)
+                        if got != want and len(wrong) < 5:
+                            wrong.append((i, j, got, want))
+        self.assertGreater(compared, 200 * 36)
+        self.assertEqual(wrong, [], "the magnifier's squares are the desktop's pixels")
+        # Neither aid covers the pixels the magnifier shows, nor the picture the release writes.
+        for w in readouts() + magnifiers():
+            self.assertFalse(w.x < cursor[0] + 9 and cursor[0] - 8 < w.x + w.width and
+                             w.y < cursor[1] + 9 and cursor[1] - 8 < w.y + w.height, "aid over the cursor")
+        self.release_and_check(anchor, 120, 90)
+
+    def test_arrow_keys_move_the_far_corner_by_one_pixel_or_ten(self):
+        s = self.start()
+        anchor = self.press_corner(s)
+        self.walk((s.x + 47, s.y + 47), (anchor[0] + 100, anchor[1] + 60))
+        time.sleep(0.2)
+        self.wait_readout("100 x 60")
+        for key, size in [("Right", (101, 60)), ("shift+Right", (111, 60)), ("Down", (111, 61)),
+                          ("shift+Up", (111, 51)), ("Left", (110, 51)), ("Up", (110, 50))]:
+            with self.subTest(key=key):
+                harness.key(key)
+                self.wait_readout("%d x %d" % size)
+                self.assertEqual(harness.pointer(), (anchor[0] + size[0], anchor[1] + size[1]))
+        time.sleep(0.1)
+        self.release_and_check(anchor, 110, 50)
+
+    def test_arrow_keys_move_the_selector_when_no_drag_is_held(self):
+        s = self.start()
+        harness.click(s.x + 8, s.y + 26)  # the background takes the keyboard
+        x, y = s.x, s.y
+        for key, (dx, dy) in [("Right", (1, 0)), ("shift+Down", (0, 10)), ("Left", (-1, 0)),
+                              ("shift+Right", (10, 0)), ("Up", (0, -1))]:
+            with self.subTest(key=key):
+                x, y = x + dx, y + dy
+                harness.key(key)
+                moved = harness.wait_until(lambda: [(w.x, w.y) for w in harness.windows_of_size(53, 53)] == [(x, y)], 3)
+                self.assertTrue(moved, "selector at %s" % [(w.x, w.y) for w in harness.windows_of_size(53, 53)])
+        # The next drag's anchor moved with the tile.
+        anchor = self.press_corner(s._replace(x=x, y=y))
+        self.walk((x + 47, y + 47), (anchor[0] + 40, anchor[1] + 30))
+        time.sleep(0.2)
+        self.release_and_check(anchor, 40, 30)
+
+
+if __name__ == "__main__":
+    unittest.main()
