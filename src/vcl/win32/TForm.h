@@ -136,6 +136,12 @@ private:
     bool HasDeferred() const {
         return boundsPending_ || repaintPending_ || zOrderPending_ || unmapPending_ || pendingShape_;
     }
+    static GdiRegion CopyOf(HRGN region);
+    // A decoration's shape leaves out the main window where the two overlap (in the decoration's
+    // bounds): a display server may stack the decoration above it (a window manager keeps the
+    // windows it manages below all others), and the main window must show, and take the mouse,
+    // in front of it.
+    void CutOutMainWindow(HRGN shape) const;
     // Runs when the window has moved or changed size, whoever did it: the bounds follow it.
     void FollowWindowPos(const WINDOWPOS& pos);
     void AlignControls();
@@ -162,6 +168,7 @@ private:
     bool zOrderPending_ = false;    // the style changed: the window goes in or out of the top band
     bool unmapPending_ = false;     // hidden by an empty shape, to be unmapped
     GdiRegion pendingShape_;        // the shape that waits to reach the window
+    GdiRegion ownShape_;            // a decoration's shape as given, before the main window is cut out
     GdiRegion shapeWhileHidden_;    // the shape the window had before Hide emptied it
     bool hadShapeWhileHidden_ = false;
     MouseRouter mouse_{*this, *this};
