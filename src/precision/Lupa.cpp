@@ -7,7 +7,6 @@ TForm6* Form6 = nullptr;
 TForm6::TForm6(TComponent* owner) : TForm(owner) {
     ActivateOnShow = false;  // beside the cursor of a drag the selector holds: never the focus
     TakesMouse = false;
-    Managed = false;  // off the screen at once when hidden before a copy, under any window manager
     LoadLayout("TForm6");
     BindControl(Magnifier1, "Magnifier1");
 }

@@ -9,7 +9,6 @@ TForm5* Form5 = nullptr;
 TForm5::TForm5(TComponent* owner) : TForm(owner) {
     ActivateOnShow = false;  // beside the cursor of a drag the selector holds: never the focus
     TakesMouse = false;
-    Managed = false;  // off the screen at once when hidden before a copy, under any window manager
     LoadLayout("TForm5");
     BindControl(Label1, "Label1");
     BindControl(Bevel1, "Bevel1");

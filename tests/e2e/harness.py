@@ -197,6 +197,12 @@ def release(button=1):
     _run(["xdotool", "mouseup", str(button)])
 
 
+def move_and_release(x, y, button=1):
+    """Moves to (x, y) and releases the button at once, as one burst of input (a hand that lets
+    go as it arrives)."""
+    _run(["xdotool", "mousemove", str(x), str(y), "mouseup", str(button)])
+
+
 def key(name):
     """Presses and releases a key (an X keysym name such as "Escape") on the focused window."""
     _run(["xdotool", "key", name])

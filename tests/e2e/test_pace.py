@@ -63,10 +63,7 @@ class PersonsPace(RecorteTestCase):
         left, top, width, height = min(ax, x), min(ay, y), abs(x - ax), abs(y - ay)
         bitmap = self.wait_snapshot(width, height)
         self.assert_pattern(bitmap, left, top, width, height)
-        # Under openbox the frame window is managed, and now and then it is not seen at its size
-        # within 3 s although the drag captures right (open; see the region tests for the frame
-        # under a window manager): there the picture is what is checked.
-        if frame_seen and not os.environ.get("RECORTE_WM"):
+        if frame_seen:
             self.assertTrue(frames, "the drag captured, but its frame was not seen at %dx%d" % size)
 
     def test_region_after_start(self):

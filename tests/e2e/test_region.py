@@ -79,6 +79,27 @@ class Region(RecorteTestCase):
         bitmap = self.wait_snapshot(120, 90)
         self.assert_pattern(bitmap, x, y, 120, 90)
 
+    def test_a_release_right_after_a_move_leaves_no_ring_in_the_picture(self):
+        # The picture's edges are the inner line of the frame's ring: a frame not yet gone from
+        # the screen when the copy is made shows there. A quick hand moves and lets go at once,
+        # while the frame's last placement is still on its way.
+        s = self.start()
+        for handle, (dx, dy) in [("de_ab", (1, 1)), ("iz_ar", (-1, -1)), ("de_ar", (1, -1)), ("iz_ab", (-1, 1))]:
+            for n in range(3):
+                with self.subTest(handle=handle, drag=n):
+                    if os.path.exists(self.snapshot_path()):
+                        os.remove(self.snapshot_path())
+                    ax, ay = s.x + (53 if dx > 0 else 0), s.y + (53 if dy > 0 else 0)
+                    harness.move(ax - 6 * dx, ay - 6 * dy)
+                    harness.press(1)
+                    for i in range(1, 4):
+                        harness.move(ax + dx * (30 * i + n), ay + dy * (20 * i + n))
+                        time.sleep(0.03)
+                    x, y = ax + dx * (95 + n), ay + dy * (70 + n)
+                    harness.move_and_release(x, y)
+                    width, height = abs(x - ax), abs(y - ay)
+                    self.assert_pattern(self.wait_snapshot(width, height), min(ax, x), min(ay, y), width, height)
+
     def test_escape_abandons_a_drag_and_the_next_one_captures(self):
         s = self.start()
         # A picture an earlier capture left stays as it was.

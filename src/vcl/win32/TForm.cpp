@@ -40,10 +40,11 @@ void TForm::CreateHandle() {
     // sent back to the active one.
     if (!ActivateOnShow) exStyle |= WS_EX_NOACTIVATE;
     HWND owner = isMain ? nullptr : Application->Handle();
-    // A form that never activates (a decoration) carries a system menu style, invisible on a
-    // borderless window, so that Wine hands it to a window manager like the others and the
-    // manager keeps it below always-on-top windows; an unmanaged one goes without.
-    const DWORD style = WS_POPUP | WS_CLIPCHILDREN | (ActivateOnShow || !Managed ? 0 : WS_SYSMENU);
+    // A form that never activates (a decoration) is a plain popup, which Wine keeps out of a
+    // window manager's hands: the display server moves, reshapes and hides it the moment the
+    // program asks, where a manager would do it only when it gets to it (and would answer a move
+    // with geometries of earlier ones). The main window stays in front of it by its shape.
+    const DWORD style = WS_POPUP | WS_CLIPCHILDREN;
     CreateWindowHandle(kFormClass, exStyle, win32_text::Widen(caption_).c_str(), style, left_, top_, width_, height_, owner,
                        Name());
     // A window made to be shown gets its controls' windows once it is on screen (Show).
@@ -62,6 +63,7 @@ void TForm::DestroyHandle() {
     // What waited for this window goes with it (and nothing is applied while it goes).
     boundsPending_ = repaintPending_ = zOrderPending_ = unmapPending_ = false;
     pendingShape_.Reset();
+    ownShape_.Reset();
     shapeWhileHidden_.Reset();
     for (TControl* c : controls_)
         if (auto* child = dynamic_cast<TWinControl*>(c)) child->DestroyHandle();
@@ -92,6 +94,10 @@ void TForm::ApplyDeferred() {
             SetWindowPos(h, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     GdiRegion shape(std::move(pendingShape_));
+    if (shape && !ActivateOnShow) {
+        ownShape_ = CopyOf(shape.Get());
+        CutOutMainWindow(shape.Get());
+    }
     // In the order a single write would take: the shape for the new size, then the move. When
     // the whole window is painted right after, the shape need not redraw it first.
     if (shape) shape.HandToWindow(h, !repaintPending_);
@@ -128,6 +134,24 @@ void TForm::SetShape(GdiRegion region) {
     if (!WindowHandle()) CreateHandle();
     pendingShape_ = std::move(region);
     Defer();
+}
+
+GdiRegion TForm::CopyOf(HRGN region) {
+    GdiRegion copy(CreateRectRgn(0, 0, 0, 0));
+    CombineRgn(copy.Get(), region, nullptr, RGN_COPY);
+    return copy;
+}
+
+void TForm::CutOutMainWindow(HRGN shape) const {
+    const TForm* main = Application->MainForm();
+    if (!main || main == this || !main->visible_ || !main->WindowHandle()) return;
+    const int dx = main->left_ - left_, dy = main->top_ - top_;
+    if (dx >= width_ || dy >= height_ || dx + main->width_ <= 0 || dy + main->height_ <= 0) return;  // apart
+    GdiRegion front(CreateRectRgn(0, 0, 0, 0));
+    if (GetWindowRgn(main->WindowHandle(), front.Get()) == ERROR)
+        front.Reset(CreateRectRgn(0, 0, main->width_, main->height_));
+    OffsetRgn(front.Get(), dx, dy);
+    CombineRgn(shape, shape, front.Get(), RGN_DIFF);
 }
 
 void TForm::FollowWindowPos(const WINDOWPOS& pos) {
@@ -182,7 +206,13 @@ void TForm::Show() {
     } else if (!wasVisible) {
         // A decoration such as the rubber band, shown again on every mouse move: only its
         // first showing costs anything. It goes right below the main window, so that the
-        // always-on-top main window stays in front of it on every display server.
+        // always-on-top main window stays in front of it on every display server; its shape
+        // leaves out wherever the main window is now.
+        if (ownShape_) {
+            GdiRegion shape = CopyOf(ownShape_.Get());
+            CutOutMainWindow(shape.Get());
+            shape.HandToWindow(h, true);
+        }
         TForm* main = Application->MainForm();
         const bool mainShown = main && main != this && main->visible_ && main->WindowHandle();
         SetWindowPos(h, mainShown ? main->WindowHandle() : HWND_TOP, 0, 0, 0, 0,

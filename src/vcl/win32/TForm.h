@@ -93,10 +93,6 @@ public:
     // Whether the window takes the mouse; one that only shows something beside the cursor sets
     // it false: hit tests pass through it and a press on it never activates it.
     bool TakesMouse = true;
-    // Whether a window manager gets the window (a decoration that never activates included, so
-    // that the manager keeps it below always-on-top windows); one set false is placed, shown and
-    // taken off the screen by the display server itself, with no manager in between.
-    bool Managed = true;
 
     // The topmost visible control at a point of the client area, or nullptr.
     TControl* ControlAt(int x, int y) const override;
@@ -150,6 +146,12 @@ private:
     bool HasDeferred() const {
         return boundsPending_ || repaintPending_ || zOrderPending_ || unmapPending_ || pendingShape_;
     }
+    static GdiRegion CopyOf(HRGN region);
+    // A decoration's shape leaves out the main window where the two overlap (in the decoration's
+    // bounds): a display server may stack the decoration above it (a window manager keeps the
+    // windows it manages below all others), and the main window must show, and take the mouse,
+    // in front of it.
+    void CutOutMainWindow(HRGN shape) const;
     // Runs when the window has moved or changed size, whoever did it: the bounds follow it.
     void FollowWindowPos(const WINDOWPOS& pos);
     void AlignControls();
@@ -176,6 +178,7 @@ private:
     bool zOrderPending_ = false;    // the style changed: the window goes in or out of the top band
     bool unmapPending_ = false;     // hidden by an empty shape, to be unmapped
     GdiRegion pendingShape_;        // the shape that waits to reach the window
+    GdiRegion ownShape_;            // a decoration's shape as given, before the main window is cut out
     GdiRegion shapeWhileHidden_;    // the shape the window had before Hide emptied it
     bool hadShapeWhileHidden_ = false;
     MouseRouter mouse_{*this, *this};
