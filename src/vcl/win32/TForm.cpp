@@ -242,14 +242,19 @@ void TForm::Hide() {
     visible_ = false;
     HWND h = WindowHandle();
     if (unmapPending_) return;  // already off the screen
-    if (!h || !wasVisible || !IsWindowVisible(h)) {
+    // A window that activates may be in a window manager's hands, which reshapes the frame it
+    // puts around the window only when it gets to it (the selector's place then stays on the
+    // screen, in the manager's colour, past the pause before a copy): it is unmapped at once,
+    // and Wine waits for the manager to let it go.
+    if (!h || !wasVisible || !IsWindowVisible(h) || ActivateOnShow) {
         ApplyDeferredNow();
         if (WindowHandle()) ShowWindow(WindowHandle(), SW_HIDE);
         return;
     }
-    // Off the screen at once, by an empty shape: the window neither shows nor takes the mouse,
-    // which is far quicker than unmapping the active window. It is unmapped once the handler is
-    // done, unless it is shown again first; what else waits for it waits on.
+    // A decoration, which no window manager handles, goes off the screen at once by an empty
+    // shape: it neither shows nor takes the mouse, which is quicker than unmapping it. It is
+    // unmapped once the handler is done, unless it is shown again first; what else waits for it
+    // waits on.
     shapeWhileHidden_.Reset(CreateRectRgn(0, 0, 0, 0));
     hadShapeWhileHidden_ = GetWindowRgn(h, shapeWhileHidden_.Get()) != ERROR;
     GdiRegion empty(CreateRectRgn(0, 0, 0, 0));
