@@ -106,20 +106,16 @@ std::vector<uint8_t> TBitmap::FileHeader(uint64_t& imageBytes) {
     return BmpCodec::MakeHeader(w, h, bitsPerPixel_, palette);
 }
 
-bool TBitmap::SaveToClipboard(HWND owner) { return PutOnClipboard(owner, false); }
-
 bool TBitmap::ClaimClipboard(HWND owner) { return TClipboard::ClaimDib(owner); }
 
-bool TBitmap::FillClipboard(HWND owner) { return PutOnClipboard(owner, true); }
-
-bool TBitmap::PutOnClipboard(HWND owner, bool claimed) {
+bool TBitmap::FillClipboard(HWND owner) {
     uint64_t imageBytes = 0;
     const std::vector<uint8_t> header = FileHeader(imageBytes);
     constexpr size_t kFileHeader = 14;  // the clipboard's bitmap starts at the info header
     if (!bits_ || header.size() <= kFileHeader) return false;
     GdiFlush();
-    const auto put = claimed ? &TClipboard::FillDib : &TClipboard::SetDib;
-    return put(owner, header.data() + kFileHeader, header.size() - kFileHeader, bits_, static_cast<size_t>(imageBytes));
+    return TClipboard::FillDib(owner, header.data() + kFileHeader, header.size() - kFileHeader, bits_,
+                               static_cast<size_t>(imageBytes));
 }
 
 void TBitmap::SaveToFile(const std::string& fileName) {

@@ -42,18 +42,14 @@ public:
     // old content or the new picture. EFCreateError, naming the cause, when it cannot be written.
     void SaveToFile(const std::string& fileName);
     // Puts the same picture as the file on the clipboard as a device-independent bitmap, owned
-    // by `owner`; false when the clipboard could not be had (see TClipboard).
-    bool SaveToClipboard(HWND owner);
-    // The same in two steps: the clipboard taken for the picture at once (ClaimClipboard, quick),
-    // its bits put there later (FillClipboard), unless another program took the clipboard
-    // meanwhile; false when the clipboard could not be had (see TClipboard).
+    // by `owner`, in two steps: the clipboard taken for the picture at once (ClaimClipboard,
+    // quick), its bits put there later (FillClipboard), unless another program took the
+    // clipboard meanwhile; false when the clipboard could not be had (see TClipboard).
     static bool ClaimClipboard(HWND owner);
     bool FillClipboard(HWND owner);
 
 private:
     void Rebuild();
-    // SaveToClipboard, or FillClipboard when `claimed`.
-    bool PutOnClipboard(HWND owner, bool claimed);
     // The file's headers (file header, BITMAPINFOHEADER, colour table) and the size of its rows.
     std::vector<uint8_t> FileHeader(uint64_t& imageBytes);
 

@@ -27,19 +27,6 @@ HGLOBAL TClipboard::MakeDib(const void* info, size_t infoSize, const void* bits,
     return memory;
 }
 
-bool TClipboard::SetDib(HWND owner, const void* info, size_t infoSize, const void* bits, size_t bitsSize) {
-    HGLOBAL memory = MakeDib(info, infoSize, bits, bitsSize);
-    if (!memory) return false;
-    bool placed = false;
-    if (Open(owner)) {
-        // Once placed, the memory belongs to the clipboard.
-        placed = EmptyClipboard() && SetClipboardData(CF_DIB, memory) != nullptr;
-        CloseClipboard();
-    }
-    if (!placed) GlobalFree(memory);
-    return placed;
-}
-
 bool TClipboard::ClaimDib(HWND owner) {
     if (!Open(owner)) return false;
     // No memory yet: the clipboard knows the format and that its owner brings the bits.
