@@ -384,7 +384,10 @@ class FloorServer:
         if screen.wait(lambda: screen.mapped(self.TILE), 30) is None:
             raise SystemExit("bench: the floor's tile did not appear")
 
-    def capture(self, left, top, width, height):
+    def capture(self, left, top, width, height, drag=False):
+        """The floor's capture of the rectangle, from the release of a press on its tile: a
+        click, or (drag) the region command's gesture, the same moves and rest before the
+        release as on Recorte's handle."""
         self.process.stdin.write(b"%d %d %d %d\n" % (left, top, width, height))
         self.process.stdin.flush()
         if self.process.stdout.readline().strip() != b"set":
@@ -393,7 +396,10 @@ class FloorServer:
         self.screen.move(60, 140)
         time.sleep(0.05)
         self.screen.button(True)
-        time.sleep(0.05)
+        if drag:
+            drag_moves(self.screen, 60, 140, width, height)
+        else:
+            time.sleep(0.05)
         self.watch.drain()
         t0 = time.monotonic()
         self.screen.button(False)
@@ -413,6 +419,15 @@ class FloorServer:
 
 
 REGIONS = ((100, 100), (500, 500))
+
+
+def drag_moves(screen, x, y, w, h):
+    """A corner drag's moves at a hand's pace, the button held: four steps to w x h beyond
+    (x, y), then a rest (the program's sampler then has the last place)."""
+    for k in range(1, 5):
+        time.sleep(0.02)
+        screen.move(x + w * k // 4, y + h * k // 4)
+    time.sleep(0.15)
 
 
 def measure_click_to_file(screen, work, size):
@@ -503,10 +518,7 @@ def measure_click_to_file(screen, work, size):
             screen.move(sx + 47, sy + 47)
             time.sleep(0.05)
             screen.button(True)
-            for k in range(1, 5):
-                time.sleep(0.02)
-                screen.move(ax + w * k // 4, ay + h * k // 4)
-            time.sleep(0.15)  # the hand rests: the sampler has the last place
+            drag_moves(screen, ax, ay, w, h)
             ms = release_to_file(run_dir, watch, "a %d x %d region" % (w, h), 54 + w * 4 * h)
             back_to_rest(started)
             return ms
@@ -532,7 +544,7 @@ def measure_click_to_file(screen, work, size):
         for w, h in REGIONS:
             figures["region_%dx%d" % (w, h)] = (
                 lambda w=w, h=h: recorte_region(w, h),
-                lambda w=w, h=h: floor.capture(sx + 53, sy + 53, w, h))
+                lambda w=w, h=h: floor.capture(sx + 53, sy + 53, w, h, drag=True))
         peers = {
             "xwd": lambda: whole_process(["xwd", "-root", "-silent", "-out",
                                           os.path.join(run_dir, "root.xwd")]),
