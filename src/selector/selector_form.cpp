@@ -136,12 +136,14 @@ void TForm1::ShowAgainOnTop() {
 }
 
 // The program's other windows that could be on the screen go before a copy of it: the hint, the
-// frame with the read-out and the magnifier, the logo.
+// frame with the read-out and the magnifier, the logo. Those that lie over the rectangle to be
+// copied leave the screen now; the rest, when the command is done.
 void TForm1::HideOwnWindows() {
     Application->CancelHint();
     if (Form3 && Form3->Visible()) Form3->Hide();
     DragAids::Hide();
     if (Form4 && Form4->Visible()) Form4->Hide();
+    Application->UncoverArea(CaptureLeft, CaptureTop, CaptureWidth, CaptureHeight);
 }
 
 void TForm1::PantallaClick(TObject*) {
@@ -171,9 +173,14 @@ void TForm1::PauseBeforeCopy(DWORD ms) {
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     snapshot_.Prepare(CurrentCaptureRequest());
-    QueryPerformanceCounter(&now);
-    const LONGLONG spentMs = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
-    if (spentMs < LONGLONG(ms)) Sleep(DWORD(ms - spentMs));
+    // Asleep for all but the last millisecond or so, which is yielded away a slice at a time:
+    // the pause ends on time rather than when a sleep happens to wake up.
+    for (;;) {
+        QueryPerformanceCounter(&now);
+        const double left = double(ms) - double(now.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
+        if (left <= 0) break;
+        Sleep(left > 1.5 ? DWORD(left - 1.0) : 0);
+    }
 }
 
 void TForm1::BMP_Copy(TObject*) {

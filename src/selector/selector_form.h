@@ -123,8 +123,8 @@ private:
     void HoldPointerAfterWarp();
     void LetPointerGo();
     void ShowAgainOnTop();
-    // The pause before a snapshot, `ms` in all: the bitmap for the capture request is made and
-    // its memory brought in meanwhile, so that the copy does not wait for it.
+    // The pause before a snapshot, `ms` in all and hardly more: the bitmap for the capture
+    // request is made and its memory brought in meanwhile, so that the copy does not wait for it.
     void PauseBeforeCopy(DWORD ms);
     Snapshot snapshot_;
     void OpenAndTellAboutClipboard();

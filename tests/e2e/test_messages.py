@@ -1,10 +1,12 @@
 """A message box of Recorte's, raised while the selector sits at its start place, seen from
 outside: it stands clear of the selector, so neither covers the other, and its OK button takes a
-click. The box is the one shown when nothing can open the picture (Paint and the shell's opening
-taken away)."""
+click; raised at the end of a corner drag, it stands on a screen the drag's windows have left.
+The box is the one shown when nothing can open the picture (Paint and the shell's opening taken
+away)."""
 
 import os
 import shutil
+import time
 import unittest
 
 import harness
@@ -52,6 +54,27 @@ class MessageBox(RecorteTestCase):
         harness.click(cx, dark[0] - 6)
         self.assertTrue(harness.wait_until(lambda: not others(), 5), "the box did not close on its OK button")
         self.assertEqual([(w.x, w.y) for w in harness.windows_of_size(53, 53)], [(s.x, s.y)])
+
+    def test_a_box_at_the_end_of_a_drag_stands_alone_beside_the_selector(self):
+        # The frame, the size read-out and the magnifier are all on the screen just before the
+        # release; the box comes up in the release's own handler.
+        s = self.start()
+        ax, ay = s.x + 53, s.y + 53
+        harness.drag([(s.x + 47, s.y + 47), (ax + 160, ay + 110)], step=20, pause=0.05, rest=0.3)
+        self.wait_snapshot(160, 110)
+        boxes = harness.wait_until(lambda: [w for w in harness.toplevel_windows()
+                                            if w.mapped and w.width > 100 and w.height > 40 and w.id != s.id], 10)
+        self.assertEqual(len(boxes), 1, "one message box: %s" % boxes)
+        box = boxes[0]
+        time.sleep(0.3)
+        shot = harness.screenshot()
+        inside = lambda w, x, y: w.x <= x < w.x + w.width and w.y <= y < w.y + w.height
+        bad = []
+        for y in range(0, shot.height, 2):
+            for x in range(0, shot.width, 2):
+                if not inside(box, x, y) and not inside(s, x, y) and shot.pixel(x, y) != harness.pattern_pixel(x, y):
+                    bad.append((x, y))
+        self.assertEqual(bad[:10], [], "besides the box and the selector, %d pixels are not the desktop" % len(bad))
 
 
 if __name__ == "__main__":

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DialogWatcher.h"
 #include "WinTestSupport.h"
 #include "logo/logo_form.h"
 #include "frame/Cuadro.h"
+#include "precision/Medida.h"
 #include "selector/selector_form.h"
 
 using namespace wintest;
@@ -298,6 +301,56 @@ TEST(Region, FrameIsATwoPixelRingAtAnySize) {
     EXPECT_TRUE(ShapeContains(Form3->Handle(), 59, 39));
     EXPECT_FALSE(ShapeContains(Form3->Handle(), 2, 2));
     EXPECT_FALSE(ShapeContains(Form3->Handle(), 57, 37));
+}
+
+namespace {
+// Runs `body` as a handler runs: inside a window procedure, where what the forms put off waits
+// until the handler is done.
+void AsAHandler(const std::function<void()>& body) {
+    const vcl::TKeyEvent kept = Form4->OnKeyDown;
+    Form4->OnKeyDown = [&](vcl::TObject*, uint16_t&, vcl::TShiftState) { body(); };
+    SendMessageW(Form4->Handle(), WM_KEYDOWN, 'A', 0);
+    Form4->OnKeyDown = kept;
+}
+}  // namespace
+
+TEST(Region, AHiddenDecorationLeavesOnlyTheAreaToBeCopiedAtOnce) {
+    // Hidden in a handler, the frame and the read-out stay on the screen until it is done; an
+    // area to be copied takes off it at once only those whose pixels lie over it.
+    const struct Row {
+        RECT area;
+        bool frameOff, readoutOff;
+    } rows[] = {
+        {{100, 100, 201, 200}, false, false},  // the ring's hole: nothing of either
+        {{100, 100, 202, 200}, true, false},   // and one column of the ring's right side
+        {{355, 255, 365, 265}, false, true},   // the read-out
+        {{0, 0, 1000, 700}, true, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.area.right);
+        Form3->SetBounds(98, 98, 105, 104);  // a ring from (98, 98) to (202, 201), its hole (100, 100) to (200, 199)
+        Form3->Show();
+        Form5->ShowText("1 x 1", 350, 250);
+        Pump(30);
+        HWND frame = Form3->Handle(), readout = Form5->Handle();
+        ASSERT_TRUE(ShapeContains(frame, 103, 50));
+        AsAHandler([&] {
+            Form3->Hide();
+            Form5->Hide();
+            EXPECT_TRUE(IsWindowVisible(frame));
+            EXPECT_TRUE(ShapeContains(frame, 103, 50)) << "on the screen until the handler is done";
+            EXPECT_TRUE(IsWindowVisible(readout));
+            vcl::Application->UncoverArea(r.area.left, r.area.top, r.area.right - r.area.left, r.area.bottom - r.area.top);
+            EXPECT_EQ(!ShapeContains(frame, 103, 50), r.frameOff);
+            EXPECT_EQ(!ShapeContains(readout, 2, 2), r.readoutOff);
+        });
+        // The handler is done: both are unmapped, with their shapes back for the next showing.
+        EXPECT_FALSE(IsWindowVisible(frame));
+        EXPECT_FALSE(IsWindowVisible(readout));
+        EXPECT_TRUE(ShapeContains(frame, 103, 50));
+        EXPECT_FALSE(ShapeContains(frame, 50, 50));
+        EXPECT_TRUE(ShapeContains(readout, 2, 2));
+    }
 }
 
 TEST(Region, FrameStaysBehindTheSelector) {

@@ -73,6 +73,8 @@ LRESULT CALLBACK PlaceBox(int code, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void MessageDialog(const std::string& text, unsigned icon) {
+    // The screen as the handler left it so far, windows it hid gone, before the box waits.
+    TWindow::ApplyAllDeferred();
     HWND owner = nullptr;
     TForm* main = Application->MainForm();
     if (main && main->Visible()) {

@@ -65,6 +65,11 @@ void TApplication::Run() {
     mainForm_ = nullptr;
 }
 
+void TApplication::UncoverArea(int left, int top, int width, int height) {
+    const RECT area{left, top, left + width, top + height};
+    for (TForm* form : forms_) form->TakeOffArea(area);
+}
+
 void TApplication::Terminate() {
     terminated_ = true;
     PostQuitMessage(0);

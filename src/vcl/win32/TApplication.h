@@ -47,6 +47,9 @@ public:
 
     TForm* MainForm() const { return mainForm_; }
     HWND Handle();
+    // Before a copy of the area (screen pixels): every form hidden in this handler that still
+    // shows over it leaves the screen now; the others go when the handler is done.
+    void UncoverArea(int left, int top, int width, int height);
     const std::string& Title() const { return title_; }
 
     // The exception display: a message box with the exception's message.

@@ -65,6 +65,7 @@ void TForm::DestroyHandle() {
     pendingShape_.Reset();
     ownShape_.Reset();
     shapeWhileHidden_.Reset();
+    shapeEmptied_ = false;
     for (TControl* c : controls_)
         if (auto* child = dynamic_cast<TWinControl*>(c)) child->DestroyHandle();
     DestroyWindowHandle();
@@ -182,7 +183,7 @@ void TForm::Show() {
         }
     }
     if (unmapPending_) {
-        // Taken off the screen by Hide and not yet unmapped: it only needs its shape back, and
+        // Hidden and not yet unmapped: it only needs its shape back if a copy took it, and
         // keeps its place in the stacking and the activation it had.
         unmapPending_ = false;
         visible_ = true;
@@ -215,8 +216,15 @@ void TForm::Show() {
         }
         TForm* main = Application->MainForm();
         const bool mainShown = main && main != this && main->visible_ && main->WindowHandle();
-        SetWindowPos(h, mainShown ? main->WindowHandle() : HWND_TOP, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        // A decoration of the normal band goes to the top of that band, right below every
+        // always-on-top window: placed after an always-on-top main window it would join that
+        // band whenever another always-on-top window (a hidden one too) follows the main one.
+        HWND after = HWND_TOP;
+        if (mainShown)
+            after = formStyle_ != TFormStyle::fsStayOnTop && main->formStyle_ == TFormStyle::fsStayOnTop
+                        ? HWND_NOTOPMOST
+                        : main->WindowHandle();
+        SetWindowPos(h, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         if (mainShown && main->formStyle_ == TFormStyle::fsStayOnTop) {
             // Wine restacks only a window that moves to the very top: lift the main window
             // again, out of the topmost band and back, so that the display shows it in front.
@@ -241,7 +249,7 @@ void TForm::Hide() {
     const bool wasVisible = visible_;
     visible_ = false;
     HWND h = WindowHandle();
-    if (unmapPending_) return;  // already off the screen
+    if (unmapPending_) return;  // already on its way off the screen
     // A window that activates may be in a window manager's hands, which reshapes the frame it
     // puts around the window only when it gets to it (the selector's place then stays on the
     // screen, in the manager's colour, past the pause before a copy): it is unmapped at once,
@@ -251,19 +259,37 @@ void TForm::Hide() {
         if (WindowHandle()) ShowWindow(WindowHandle(), SW_HIDE);
         return;
     }
-    // A decoration, which no window manager handles, goes off the screen at once by an empty
-    // shape: it neither shows nor takes the mouse, which is quicker than unmapping it. It is
-    // unmapped once the handler is done, unless it is shown again first; what else waits for it
-    // waits on.
-    shapeWhileHidden_.Reset(CreateRectRgn(0, 0, 0, 0));
-    hadShapeWhileHidden_ = GetWindowRgn(h, shapeWhileHidden_.Get()) != ERROR;
-    GdiRegion empty(CreateRectRgn(0, 0, 0, 0));
-    empty.HandToWindow(h, true);
+    // A decoration, which no window manager handles, is unmapped once the handler is done,
+    // unless it is shown again first; a copy of the screen that the handler makes meanwhile
+    // takes it off the area copied first (TakeOffArea).
     unmapPending_ = true;
     Defer();
 }
 
+void TForm::TakeOffArea(const RECT& area) {
+    HWND h = WindowHandle();
+    if (!unmapPending_ || shapeEmptied_ || !h) return;
+    // What the window shows: its shape, or the whole window, in screen pixels.
+    RECT bounds;
+    if (!GetWindowRect(h, &bounds)) return;
+    GdiRegion shown(CreateRectRgn(0, 0, 0, 0));
+    if (GetWindowRgn(h, shown.Get()) == ERROR) shown.Reset(CreateRectRgn(0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top));
+    OffsetRgn(shown.Get(), bounds.left, bounds.top);
+    if (!RectInRegion(shown.Get(), &area)) return;
+    // Off the screen at once by an empty shape, which is quicker than unmapping it: it neither
+    // shows nor takes the mouse.
+    shapeWhileHidden_.Reset(CreateRectRgn(0, 0, 0, 0));
+    hadShapeWhileHidden_ = GetWindowRgn(h, shapeWhileHidden_.Get()) != ERROR;
+    // Marked first: should the window be unmapped while it takes the empty shape (a message it
+    // is sent meanwhile may run what waits for it), it gets its own shape back.
+    shapeEmptied_ = true;
+    GdiRegion empty(CreateRectRgn(0, 0, 0, 0));
+    empty.HandToWindow(h, true);
+}
+
 void TForm::RestoreShape() {
+    if (!shapeEmptied_) return;
+    shapeEmptied_ = false;
     HWND h = WindowHandle();
     if (hadShapeWhileHidden_) shapeWhileHidden_.HandToWindow(h, true);
     else SetWindowRgn(h, nullptr, TRUE);

@@ -20,8 +20,8 @@ class TControl;
 // A top-level window and the controls on it. Its layout is data read from the program's
 // resources; handlers are bound by name. The window itself is created when first needed and
 // lives as long as the form; FormStyle only moves it in or out of the always-on-top band, and
-// Hide takes it off the screen at once (an empty shape), unmapping it when the handler is done
-// unless it is shown again before. Its bounds follow the window wherever
+// Hide unmaps a decoration when the handler is done unless it is shown again before (a copy of
+// the screen meanwhile takes it off the area copied first). Its bounds follow the window wherever
 // it is moved, by the program, the system or a window manager. Bounds, shape and repaints asked
 // for while a message is handled reach the window together, as one move and one shape, before
 // the next message (or as soon as the form is shown, hidden or its handle is asked for).
@@ -69,10 +69,14 @@ public:
     // Shows the window, brings it to the front and paints it; the first showing places a
     // poDesktopCenter form in the middle of the primary screen.
     void Show();
-    // Hides the window. A window on screen leaves it at once, by an empty shape, and is unmapped
+    // Hides the window. A window that activates is unmapped at once. A decoration is unmapped
     // when the outermost handler is done (or its handle is asked for); shown again before that,
-    // it gets its shape back and keeps its place in the stacking and its activation.
+    // it keeps its place in the stacking and its activation.
     void Hide();
+    // A decoration hidden in this handler and still on the screen over `area` (screen pixels)
+    // leaves the screen now, by an empty shape, so that a copy of the area sees what lies under
+    // it; one clear of the area stays until the handler is done.
+    void TakeOffArea(const RECT& area);
     // Asks OnCloseQuery; the main form then ends the program, any other form is hidden.
     void Close();
     // Paints the whole window now, or with the bounds and shape that wait for the window.
@@ -137,9 +141,9 @@ private:
     void DestroyHandle();
     // Makes the windows of the controls that have one (the edit fields), with the form's font.
     void CreateChildWindows();
-    // Gives the window back the shape it had when Hide took it off the screen.
+    // Gives the window back the shape it had when TakeOffArea took it off the screen.
     void RestoreShape();
-    // Unmaps a window that Hide took off the screen.
+    // Unmaps a decoration that Hide left on the screen until the handler is done.
     void Unmap();
     // Applies the bounds, shape, style and repaint asked for since the last time.
     void ApplyDeferred() override;
@@ -176,10 +180,11 @@ private:
     bool boundsPending_ = false;    // the bounds have not reached the window yet
     bool repaintPending_ = false;   // a repaint waits for them
     bool zOrderPending_ = false;    // the style changed: the window goes in or out of the top band
-    bool unmapPending_ = false;     // hidden by an empty shape, to be unmapped
+    bool unmapPending_ = false;     // hidden, to be unmapped when the handler is done
+    bool shapeEmptied_ = false;     // meanwhile taken off the screen by an empty shape
     GdiRegion pendingShape_;        // the shape that waits to reach the window
     GdiRegion ownShape_;            // a decoration's shape as given, before the main window is cut out
-    GdiRegion shapeWhileHidden_;    // the shape the window had before Hide emptied it
+    GdiRegion shapeWhileHidden_;    // the shape the window had before TakeOffArea emptied it
     bool hadShapeWhileHidden_ = false;
     MouseRouter mouse_{*this, *this};
     ControlPainter painter_;

@@ -29,6 +29,9 @@ public:
     // The window, or nullptr while there is none.
     HWND WindowHandle() const { return hwnd_; }
 
+    // Does the work every window has put off, now, even inside a handler.
+    static void ApplyAllDeferred();
+
 protected:
     TWindow() = default;
     virtual ~TWindow();
@@ -52,7 +55,6 @@ protected:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    static void ApplyAllDeferred();
 
     HWND hwnd_ = nullptr;
     static inline std::vector<TWindow*> deferred_;  // windows with work put off, oldest first
