@@ -395,8 +395,8 @@ int Aids(HWND frameFloor, int runs, int moves) {
     return 0;
 }
 
-// The entry's steps one by one, then the message loop until the selector has had its first
-// activation (53 x 53).
+// The entry's steps one by one, then the message loop until what it runs first (the timer's
+// window, the read-out and the magnifier, the icon) is done.
 int StartupSteps() {
     double t = bench::NowMs();
     auto lap = [&t](const char* step) {
@@ -410,17 +410,20 @@ int StartupSteps() {
     lap("CreateForm(Form1)");
     vcl::Application->CreateForm(Form3);
     lap("CreateForm(Form3)");
+    vcl::Application->CreateFormOnLoop(Form5);
+    vcl::Application->CreateFormOnLoop(Form6);
     vcl::Application->CreateForm(Form4);
     lap("CreateForm(Form4)+splash");
     Form1->Show();
     lap("Form1->Show");
-    while (Form1->Width() != 53) {
+    // What the loop runs first is done when the last form built on it is there.
+    while (!Form6) {
         MSG msg;
         if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    lap("until-activated");
+    lap("on-loop");
     return 0;
 }
 

@@ -597,18 +597,21 @@ def measure_startup(screen, work):
                 "trivial_window_splash": (exe("bench/trivial_window.exe"), ("splash",))}
     screen.move(5, 5)
 
-    # Recorte's windows on the way: the splash, the selector at its design size, then 53 x 53.
-    milestones = {(369, 73): [], (115, 55): []}
+    # The windows on the way, for Recorte and for the splash-first trivial program: the splash,
+    # and for Recorte the selector at its design size, were it ever mapped so before 53 x 53.
+    sizes = ((369, 73), (115, 55))
+    milestones = {"recorte": {size: [] for size in sizes},
+                  "trivial_window_splash": {size: [] for size in sizes}}
 
-    def once(program, record=False):
+    def once(program, record=None):
         path, args = program
         screen.pump()
         before = screen.mapped(SELECTOR)
-        earlier = {size: screen.mapped(size) for size in milestones}
+        earlier = {size: screen.mapped(size) for size in sizes}
         seen = {}
 
         def up():
-            for size in milestones:
+            for size in sizes:
                 if size not in seen and screen.mapped(size) - earlier[size]:
                     seen[size] = time.monotonic()
             return screen.mapped(SELECTOR) - before
@@ -618,7 +621,7 @@ def measure_startup(screen, work):
         t1 = screen.wait(up, 30)
         if record:
             for size, at in seen.items():
-                milestones[size].append((at - t0) * 1000)
+                record[size].append((at - t0) * 1000)
         stop(process)
         screen.wait(lambda: not (screen.mapped(SELECTOR) - before), 10)
         time.sleep(0.3)
@@ -633,7 +636,7 @@ def measure_startup(screen, work):
     for i in range(RUNS):
         names = list(programs)
         for name in names[i % len(names):] + names[:i % len(names)]:
-            results[name].append(once(programs[name], record=name == "recorte"))
+            results[name].append(once(programs[name], record=milestones.get(name)))
     steps = {}
     for _ in range(RUNS):
         for line in wine_output([exe("bench/handler_bench.exe"), "startup"], cwd=run_dir).splitlines():
@@ -644,7 +647,8 @@ def measure_startup(screen, work):
     # Each round started both in turn: the rounds are the pairs.
     found["vs_splash"] = paired(list(zip(results["recorte"], results["trivial_window_splash"])))
     found["recorte_steps"] = {k: summary(v) for k, v in steps.items()}
-    found["recorte_windows"] = {"%dx%d" % size: summary(v) for size, v in milestones.items() if v}
+    for name, seen in milestones.items():
+        found[name + "_windows"] = {"%dx%d" % size: summary(v) for size, v in seen.items() if v}
     return found
 
 
@@ -961,11 +965,12 @@ def report(paths):
             if "trivial_window_splash" in r["startup"]:
                 print("Start-up: the trivial program showing a 369 x 73 window first, as Recorte shows "
                       "its logo: %.1f ms." % r["startup"]["trivial_window_splash"]["median"])
-            windows = r["startup"].get("recorte_windows", {})
-            if windows:
-                print("Start-up: Recorte's windows mapped after " + ", ".join(
-                    "%s at %.1f ms" % (size, w["median"]) for size, w in windows.items()) +
-                    " (the splash, the selector before its first activation).")
+            for name, who in (("recorte", "Recorte's"), ("trivial_window_splash", "the trivial splash program's")):
+                windows = r["startup"].get(name + "_windows", {})
+                if windows:
+                    print("Start-up: %s windows mapped before the 53 x 53 one: " % who + ", ".join(
+                        "%s at %.1f ms" % (size, w["median"]) for size, w in windows.items()) +
+                        " (369x73 the splash, 115x55 a selector at its design size).")
             steps = r["startup"].get("recorte_steps", {})
             if steps:
                 print("Start-up in-process (handler_bench startup): " + ", ".join(

@@ -10,7 +10,9 @@ void ProgramForms::Create() {
     vcl::Application->Initialize();
     vcl::Application->CreateForm(Form1);
     vcl::Application->CreateForm(Form3);
-    vcl::Application->CreateForm(Form5);
-    vcl::Application->CreateForm(Form6);
+    // The read-out and the magnifier show only during a corner drag: they are built once the
+    // loop runs, before it takes the first press.
+    vcl::Application->CreateFormOnLoop(Form5);
+    vcl::Application->CreateFormOnLoop(Form6);
     vcl::Application->CreateForm(Form4);
 }

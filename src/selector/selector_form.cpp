@@ -94,6 +94,21 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
 
 TEventHandler TForm1::ResolveHandler(const std::string& name) { return kHandlers.Bind(this, name); }
 
+GdiRegion TForm1::TileShape() {
+    GdiRegion shape(CreateRectRgn(0, 0, kTile, kTile));
+    for (const RECT& n : kNotches) {
+        const GdiRegion notch(CreateRectRgn(n.left, n.top, n.right, n.bottom));
+        CombineRgn(shape.Get(), shape.Get(), notch.Get(), RGN_DIFF);
+    }
+    return shape;
+}
+
+void TForm1::FirstShowing() {
+    SetHeight(kTile);
+    SetWidth(kTile);
+    SetShape(TileShape());
+}
+
 void TForm1::FormActivate(TObject*) {
     SetHeight(kTile);
     SetWidth(kTile);
@@ -106,12 +121,7 @@ void TForm1::FormActivate(TObject*) {
         CornerDragActive = false;
     }
     Application->SetHintHidePause(900);
-    GdiRegion shape(CreateRectRgn(0, 0, Width(), Height()));
-    for (const RECT& n : kNotches) {
-        const GdiRegion notch(CreateRectRgn(n.left, n.top, n.right, n.bottom));
-        CombineRgn(shape.Get(), shape.Get(), notch.Get(), RGN_DIFF);
-    }
-    shape.HandToWindow(Handle(), true);
+    TileShape().HandToWindow(Handle(), true);
     Repaint();
     if (Form4) Form4->Close();
 }

@@ -110,8 +110,14 @@ public:
 
 protected:
     vcl::TEventHandler ResolveHandler(const std::string& name) override;
+    // Runs at the first showing, before the window is mapped: the tile's size and shape, which
+    // the first activation would give it at once, so that the window never shows at its design
+    // size.
+    void FirstShowing() override;
 
 private:
+    // The tile's outline: the 53 x 53 square less the four notches.
+    static vcl::GdiRegion TileShape();
     // Reads the cursor into CursorPos through ReadCursor; false, keeping the last sample, when
     // the read fails.
     bool SampleCursor();

@@ -6,7 +6,7 @@ import time
 import unittest
 
 import harness
-from recorte_session import RecorteTestCase
+from recorte_session import EXE, RecorteTestCase
 
 
 def frame_windows(exclude):
@@ -132,6 +132,27 @@ class Region(RecorteTestCase):
         self.drag_handle((s.x + 47, s.y + 47), (ax + 60, ay + 40), (ax, ay))
         self.assert_pattern(self.wait_snapshot(60, 40), ax, ay, 60, 40)
         self.assertTrue(harness.wait_until(lambda: len(harness.recorder_lines()) > started, 10))
+
+    def test_a_corner_press_the_moment_the_selector_shows_gets_the_frame(self):
+        # The frame is built once the program's loop runs, after the selector is on screen: a
+        # hand already resting where the bottom-right handle comes up presses at first sight.
+        shot = harness.screenshot()
+        left, top = (shot.width - 115) // 2, (shot.height - 55) // 2  # where the selector starts
+        harness.move(left + 47, top + 47)
+        self.program = harness.start_program(EXE, self.cwd)
+        self.assertTrue(harness.wait_until(lambda: harness.windows_of_size(53, 53), 15, interval=0.005),
+                        "the selector did not appear")
+        harness.press(1)
+        ax, ay = left + 53, top + 53
+        for i in range(1, 5):
+            harness.move(ax + 20 * i, ay + 15 * i)
+            time.sleep(0.02)
+        frame = harness.wait_until(lambda: [w for w in harness.toplevel_windows()
+                                            if w.mapped and (w.width, w.height) == (82, 62)], 3)
+        self.assertEqual([(w.x, w.y) for w in frame or []], [(ax - 1, ay - 2)], "frame window geometry")
+        harness.release(1)
+        bitmap = self.wait_snapshot(80, 60)
+        self.assertEqual((bitmap.width, bitmap.height), (80, 60))
 
     def test_right_button_click_on_a_handle_captures_too(self):
         s = self.start()

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "DialogWatcher.h"
 #include "WinTestSupport.h"
@@ -15,6 +17,28 @@
 using namespace wintest;
 
 namespace {
+
+// How each window of the program looked the moment it was first shown, just before it was mapped
+// (the hook below runs from before the start-up on).
+struct FirstShowing {
+    HWND window;
+    int width, height;
+    bool notched;  // a shape without the top notch's middle
+};
+std::vector<FirstShowing> firstShowings;
+
+LRESULT CALLBACK RecordFirstShowings(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && m->message == WM_SHOWWINDOW && m->wParam) {
+        const bool known = std::any_of(firstShowings.begin(), firstShowings.end(),
+                                       [&](const FirstShowing& f) { return f.window == m->hwnd; });
+        if (!known) {
+            const RECT r = WindowRect(m->hwnd);
+            firstShowings.push_back({m->hwnd, r.right - r.left, r.bottom - r.top, !ShapeContains(m->hwnd, 26, 1)});
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 void ExpectSelectorRestored(int left, int top) {
     HWND h = Form1->Handle();
@@ -48,6 +72,17 @@ TEST(Selector, StartsCentredAsATileWithTheSplashGone) {
         EXPECT_EQ(logo.top, 347);
     }
     EXPECT_FALSE(Form3->Visible());
+}
+
+TEST(Selector, FirstAppearsAsTheNotchedTile) {
+    // The window is never shown at its design size: the size and shape its first activation
+    // gives it are there when it is first mapped.
+    const auto it = std::find_if(firstShowings.begin(), firstShowings.end(),
+                                 [](const FirstShowing& f) { return f.window == Form1->Handle(); });
+    ASSERT_NE(it, firstShowings.end()) << "the selector's showing was not seen";
+    EXPECT_EQ(it->width, 53);
+    EXPECT_EQ(it->height, 53);
+    EXPECT_TRUE(it->notched);
 }
 
 TEST(Selector, ShapeIsTheTileLessFourNotches) {
@@ -338,6 +373,8 @@ TEST(Selector, ClosingTheMainWindowRemovesTheFile) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, RecordFirstShowings, nullptr, GetCurrentThreadId());
     StartProgram();
+    UnhookWindowsHookEx(hook);
     return RUN_ALL_TESTS();
 }

@@ -274,6 +274,44 @@ TEST(Window, ADragOfTheBackgroundKeepsItsHintWhereverTheLaggingWindowPutsTheMous
     Pump(50);
 }
 
+TEST(Window, WorkForTheLoopRunsBeforeInputThatWaitsAheadOfIt) {
+    // The forms a corner drag needs are built on the loop after the selector shows: a press that
+    // already waits when the loop starts must find them. Here a real mouse move over the selector
+    // waits in the queue before the work is asked for.
+    Form1->SetBounds(240, 200, 53, 53);
+    Form1->FormActivate(Form1);
+    Pump(50);
+    POINT was{};
+    GetCursorPos(&was);
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = (240 + 8) * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    move.mi.dy = (200 + 26) * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ASSERT_EQ(SendInput(1, &move, sizeof move), 1u);
+    std::vector<const char*> order;
+    int forgotten = 0;
+    vcl::Application->OnLoop(&order, [&order] { order.push_back("work"); });
+    vcl::Application->OnLoop(&forgotten, [&forgotten] { ++forgotten; });
+    vcl::Application->Forget(&forgotten);
+    const DWORD end = GetTickCount() + 1000;
+    while (order.size() < 2 && static_cast<int>(end - GetTickCount()) > 0) {
+        MSG msg;
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            Sleep(1);
+            continue;
+        }
+        if (msg.message == WM_MOUSEMOVE && msg.hwnd == Form1->Handle() && order.size() < 2) order.push_back("input");
+        DispatchMessageW(&msg);
+    }
+    ASSERT_EQ(order.size(), 2u) << "the move or the work never came";
+    EXPECT_STREQ(order[0], "work");
+    EXPECT_STREQ(order[1], "input");
+    EXPECT_EQ(forgotten, 0) << "work that was forgotten ran";
+    SetCursorPos(was.x, was.y);
+    Pump(50);
+}
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     StartProgram();

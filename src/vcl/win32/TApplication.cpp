@@ -13,6 +13,7 @@ namespace {
 const TWindowClass kApplicationClass{L"RecorteApplication"};
 constexpr UINT_PTR kShowHintTimer = 1;
 constexpr UINT_PTR kHideHintTimer = 2;
+constexpr UINT kRunOnLoop = WM_APP;  // posted to the hidden window: OnLoop's work is waiting
 constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
 
 TApplication& TheApplication() {
@@ -46,6 +47,25 @@ HWND TApplication::Handle() {
         CreateWindowHandle(kApplicationClass, WS_EX_TOOLWINDOW, win32_text::Widen(title_).c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
                            "the application");
     return WindowHandle();
+}
+
+void TApplication::OnLoop(const void* key, std::function<void()> work) {
+    // One message carries all the work waiting; posted messages come out of the queue before
+    // input does.
+    if (onLoop_.empty()) PostMessageW(Handle(), kRunOnLoop, 0, 0);
+    onLoop_.emplace_back(key, std::move(work));
+}
+
+void TApplication::Forget(const void* key) {
+    std::erase_if(onLoop_, [key](const auto& entry) { return entry.first == key; });
+}
+
+void TApplication::RunOnLoopWork() {
+    while (!onLoop_.empty()) {
+        std::function<void()> work = std::move(onLoop_.front().second);
+        onLoop_.erase(onLoop_.begin());
+        Guard(work);
+    }
 }
 
 void TApplication::Run() {
@@ -135,6 +155,9 @@ LRESULT TApplication::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_CLOSE:
             if (mainForm_) mainForm_->Close();
+            return 0;
+        case kRunOnLoop:
+            RunOnLoopWork();
             return 0;
         default:
             return DefaultHandling(msg, wParam, lParam);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,6 +40,25 @@ public:
         if (!mainForm_) mainForm_ = form;
         if (form->VisibleAtCreation()) form->Show();
     }
+    // Creates a form into `form` once the message loop runs (OnLoop): a form nobody can reach
+    // before the main form is on screen costs the start-up nothing.
+    // One that cannot be built ends the program, as it would have before the loop.
+    template <class T>
+    void CreateFormOnLoop(T*& form) {
+        OnLoop(this, [this, &form] {
+            try {
+                CreateForm(form);
+            } catch (const std::exception& e) {
+                ShowException(e);
+                Terminate();
+            }
+        });
+    }
+    // Runs `work` as soon as the message loop takes messages: after what comes before the loop
+    // (the main form shown), and before any input the loop takes, which waits behind it. `key`
+    // is who asked; Forget(key) drops what it asked for that has not run yet.
+    void OnLoop(const void* key, std::function<void()> work);
+    void Forget(const void* key);
     // Shows the main form and runs the message loop until the main form is closed; then frees
     // the forms.
     void Run();
@@ -79,6 +99,8 @@ private:
     // outside, which closes the main form.
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnHintTimer(UINT_PTR id);
+    // Runs what OnLoop was asked, in the order asked (work that asks for more runs it too).
+    void RunOnLoopWork();
 
     TForm* mainForm_ = nullptr;
     std::vector<TForm*> forms_;
@@ -89,6 +111,7 @@ private:
     TControl* hintControl_ = nullptr;
     bool hintsHeld_ = false;
     std::unique_ptr<THintWindow> hintWindow_;
+    std::vector<std::pair<const void*, std::function<void()>>> onLoop_;
 };
 
 // The program's one application object.

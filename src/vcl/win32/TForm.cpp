@@ -16,13 +16,15 @@ namespace vcl {
 
 namespace {
 
-const TWindowClass kFormClass{L"RecorteForm", MAKEINTRESOURCEW(32512) /* IDC_ARROW */, L"MAINICON"};
+const TWindowClass kFormClass{L"RecorteForm", MAKEINTRESOURCEW(32512) /* IDC_ARROW */};
+const wchar_t kProgramIcon[] = L"MAINICON";
 
 }  // namespace
 
 TForm::TForm(TComponent* owner) : TComponent(owner) {}
 
 TForm::~TForm() {
+    Application->Forget(this);
     DestroyHandle();
 }
 
@@ -174,7 +176,8 @@ void TForm::AlignControls() {
 }
 
 void TForm::Show() {
-    if (!shownOnce_) {
+    const bool first = !shownOnce_;
+    if (first) {
         shownOnce_ = true;
         if (position_ == TPosition::poDesktopCenter) {
             const int l = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width_) / 2);
@@ -193,6 +196,7 @@ void TForm::Show() {
     showing_ = true;
     HWND h;
     try {
+        if (first) FirstShowing();
         h = Handle();
     } catch (...) {
         showing_ = false;
@@ -233,10 +237,29 @@ void TForm::Show() {
             SetWindowPos(main->WindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, flags);
         }
     }
+    // The program's icon, which only the taskbar and the window list show, comes once the loop
+    // runs: loading it holds up nothing on the screen then.
+    if (first && Application->MainForm() == this) Application->OnLoop(this, [this] { ShowProgramIcon(); });
     UpdateWindow(h);  // painted at once: a splash may be hidden again before the loop runs
     // The controls' own windows, and the font they show, once the form is on screen: a window
     // made to be shown waits only for what it draws.
     CreateChildWindows();
+}
+
+void TForm::ShowProgramIcon() {
+    HWND h = WindowHandle();
+    if (!h) return;
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    struct Size {
+        WPARAM which;
+        int width, height;  // system metrics
+    };
+    for (const Size& s : {Size{ICON_BIG, SM_CXICON, SM_CYICON}, Size{ICON_SMALL, SM_CXSMICON, SM_CYSMICON}}) {
+        // Shared: the system keeps the one copy for the life of the process.
+        HANDLE icon = LoadImageW(instance, kProgramIcon, IMAGE_ICON, GetSystemMetrics(s.width),
+                                 GetSystemMetrics(s.height), LR_SHARED);
+        if (icon) SendMessageW(h, WM_SETICON, s.which, reinterpret_cast<LPARAM>(icon));
+    }
 }
 
 void TForm::TakeKeyboard() {

@@ -124,6 +124,10 @@ protected:
     void LoadLayoutText(std::string_view text, const std::string& className, const std::string& source);
     // The form's handler of that name, empty when it has none.
     virtual TEventHandler ResolveHandler(const std::string& name);
+    // Runs once, at the first Show, after the first placement and before the window is mapped:
+    // a form that takes another size or shape as soon as it is on screen takes it here, so that
+    // the window appears once, already in it.
+    virtual void FirstShowing() {}
 
     // Looks up a control of the layout by name and class; ELayoutError when it is missing.
     template <class T>
@@ -141,6 +145,8 @@ private:
     void DestroyHandle();
     // Makes the windows of the controls that have one (the edit fields), with the form's font.
     void CreateChildWindows();
+    // The main window's icon (big and small), from the program's MAINICON.
+    void ShowProgramIcon();
     // Gives the window back the shape it had when TakeOffArea took it off the screen.
     void RestoreShape();
     // Unmaps a decoration that Hide left on the screen until the handler is done.

@@ -1,6 +1,7 @@
 #include "vcl/win32/TTimer.h"
 
 #include "vcl/core/LayoutSchema.h"
+#include "vcl/win32/TApplication.h"
 
 namespace vcl {
 
@@ -9,11 +10,16 @@ const TWindowClass kTimerClass{L"RecorteTimerWindow"};
 }
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {
+    Application->OnLoop(this, [this] { CreateTimerWindow(); });
+}
+
+void TTimer::CreateTimerWindow() {
     CreateWindowHandle(kTimerClass, 0, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, "the timer");
     Update();
 }
 
 TTimer::~TTimer() {
+    Application->Forget(this);
     if (WindowHandle()) KillTimer(WindowHandle(), 1);
     DestroyWindowHandle();
 }

@@ -44,7 +44,6 @@ void TWindow::CreateWindowHandle(const TWindowClass& windowClass, DWORD exStyle,
         wc.lpfnWndProc = &TWindow::WindowProc;
         wc.hInstance = instance;
         wc.hCursor = windowClass.cursor ? LoadCursorW(nullptr, windowClass.cursor) : nullptr;
-        wc.hIcon = windowClass.icon ? LoadIconW(instance, windowClass.icon) : nullptr;
         wc.lpszClassName = windowClass.name;
         if (!RegisterClassExW(&wc))
             throw Exception("Cannot register the window class of " + what + ": " +

@@ -8,11 +8,10 @@
 namespace vcl {
 
 // A kind of window of the class library: the name its window class is registered under, and
-// the system cursor and the program's icon resource it shows (none when null).
+// the system cursor it shows (none when null).
 struct TWindowClass {
     const wchar_t* name;
     LPCWSTR cursor = nullptr;
-    const wchar_t* icon = nullptr;
 };
 
 // One window of the class library and the object that handles its messages. Every window is
