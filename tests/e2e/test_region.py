@@ -134,8 +134,9 @@ class Region(RecorteTestCase):
         self.assertTrue(harness.wait_until(lambda: len(harness.recorder_lines()) > started, 10))
 
     def test_a_corner_press_the_moment_the_selector_shows_gets_the_frame(self):
-        # The frame is built once the program's loop runs, after the selector is on screen: a
-        # hand already resting where the bottom-right handle comes up presses at first sight.
+        # The read-out and the magnifier are built once the program's loop runs, after the
+        # selector is on screen: a hand already resting where the bottom-right handle comes up
+        # presses at first sight, and the drag works.
         shot = harness.screenshot()
         left, top = (shot.width - 115) // 2, (shot.height - 55) // 2  # where the selector starts
         harness.move(left + 47, top + 47)
