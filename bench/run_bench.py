@@ -30,8 +30,7 @@ import time
 
 BUILD = os.environ.get("BENCH_BUILD", "")
 RUNS = max(1, int(os.environ.get("BENCH_RUNS", "20")))  # below 20 only for a quick try
-IDLE_SECONDS = float(os.environ.get("BENCH_IDLE_SECONDS", "30"))
-IDLE_PARALLEL = max(1, int(os.environ.get("BENCH_IDLE_PARALLEL", "4")))
+IDLE_SECONDS = float(os.environ.get("BENCH_IDLE_SECONDS", "10"))
 # 20 runs of 500 moves: 10,000 moves a side (a move costs milliseconds under Wine).
 DRAG_MOVES = int(os.environ.get("BENCH_DRAG_MOVES", "500"))
 # The drag with the read-out and the magnifier waits for the display server on every move (tens
@@ -654,8 +653,9 @@ def measure_startup(screen, work):
 
 def measure_idle(screen, work):
     """CPU time over IDLE_SECONDS of a Recorte waiting, beside the trivial timer program and the
-    same reading the cursor on every tick; groups of the three run side by side, so that they
-    see the same machine."""
+    same reading the cursor on every tick; one of each runs side by side in every round, so that
+    the three see the same machine (only one Recorte runs at a time: a second copy brings the
+    first to the front and ends)."""
     run_dir = os.path.join(work, "idle")
     os.makedirs(run_dir)
     screen.move(5, 5)
@@ -665,12 +665,10 @@ def measure_idle(screen, work):
     results = {name: [] for name, _, _ in programs}
     servers = []
     while len(results["recorte"]) < RUNS:
-        pairs = min(IDLE_PARALLEL, RUNS - len(results["recorte"]))
         processes = []
-        for _ in range(pairs):
-            for name, path, args in programs:
-                cwd = tempfile.mkdtemp(dir=run_dir)
-                processes.append((name, start(path, cwd, args)))
+        for name, path, args in programs:
+            cwd = tempfile.mkdtemp(dir=run_dir)
+            processes.append((name, start(path, cwd, args)))
         if screen.wait(lambda: len(screen.mapped(SELECTOR)) >= len(processes), 60) is None:
             raise SystemExit("bench: the idle programs' windows did not all appear")
         time.sleep(3)  # past the start-up, the splash, the first activation
@@ -689,7 +687,7 @@ def measure_idle(screen, work):
             stop(process)
         screen.wait(lambda: not screen.mapped(SELECTOR), 20)
         time.sleep(0.5)
-    return {"seconds": IDLE_SECONDS, "parallel": IDLE_PARALLEL,
+    return {"seconds": IDLE_SECONDS,
             "cpu_ms": {k: summary(v) for k, v in results.items()},
             "wineserver_ms_per_program": statistics.median(servers) if servers else None}
 
@@ -957,8 +955,8 @@ def report(paths):
 
     for r in results:
         if "idle" in r and r["idle"].get("wineserver_ms_per_program") is not None:
-            print("\nIdle: wineserver spent %.0f ms per program over the same %g s (%d pairs side by side)." % (
-                r["idle"]["wineserver_ms_per_program"], r["idle"]["seconds"], r["idle"]["parallel"]))
+            print("\nIdle: wineserver spent %.0f ms per program over the same %g s (one of each side by side)." % (
+                r["idle"]["wineserver_ms_per_program"], r["idle"]["seconds"]))
         if "startup" in r and "trivial_window_shell32" in r["startup"]:
             print("Start-up: the trivial window program importing shell32.dll as Recorte does: %.1f ms." % (
                 r["startup"]["trivial_window_shell32"]["median"]))

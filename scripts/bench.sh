@@ -4,8 +4,7 @@
 # scripts/testenv.sh, with a warm wineserver), and prints the table.
 #
 # Environment read: BENCH_BUILD (the build folder; default build/win32, configured with the win32
-#                   preset), BENCH_RUNS (runs per figure, 20), BENCH_IDLE_SECONDS (30),
-#                   BENCH_IDLE_PARALLEL (groups of programs idling side by side, 4),
+#                   preset), BENCH_RUNS (runs per figure, 20), BENCH_IDLE_SECONDS (10),
 #                   BENCH_DRAG_MOVES (moves per drag run, 500), BENCH_OUT (where the results
 #                   go; default <build>/bench/results).
 set -euo pipefail
