@@ -316,7 +316,7 @@ void AsAHandler(const std::function<void()>& body) {
 
 TEST(Region, AHiddenDecorationLeavesOnlyTheAreaToBeCopiedAtOnce) {
     // Hidden in a handler, the frame and the read-out stay on the screen until it is done; an
-    // area to be copied takes off it at once only those whose pixels lie over it.
+    // area to be copied unmaps at once only those whose pixels lie over it.
     const struct Row {
         RECT area;
         bool frameOff, readoutOff;
@@ -341,10 +341,10 @@ TEST(Region, AHiddenDecorationLeavesOnlyTheAreaToBeCopiedAtOnce) {
             EXPECT_TRUE(ShapeContains(frame, 103, 50)) << "on the screen until the handler is done";
             EXPECT_TRUE(IsWindowVisible(readout));
             vcl::Application->UncoverArea(r.area.left, r.area.top, r.area.right - r.area.left, r.area.bottom - r.area.top);
-            EXPECT_EQ(!ShapeContains(frame, 103, 50), r.frameOff);
-            EXPECT_EQ(!ShapeContains(readout, 2, 2), r.readoutOff);
+            EXPECT_EQ(!IsWindowVisible(frame), r.frameOff);
+            EXPECT_EQ(!IsWindowVisible(readout), r.readoutOff);
         });
-        // The handler is done: both are unmapped, with their shapes back for the next showing.
+        // The handler is done: both are unmapped, their shapes kept for the next showing.
         EXPECT_FALSE(IsWindowVisible(frame));
         EXPECT_FALSE(IsWindowVisible(readout));
         EXPECT_TRUE(ShapeContains(frame, 103, 50));

@@ -66,8 +66,6 @@ void TForm::DestroyHandle() {
     boundsPending_ = repaintPending_ = zOrderPending_ = unmapPending_ = false;
     pendingShape_.Reset();
     ownShape_.Reset();
-    shapeWhileHidden_.Reset();
-    shapeEmptied_ = false;
     for (TControl* c : controls_)
         if (auto* child = dynamic_cast<TWinControl*>(c)) child->DestroyHandle();
     DestroyWindowHandle();
@@ -186,11 +184,10 @@ void TForm::Show() {
         }
     }
     if (unmapPending_) {
-        // Hidden and not yet unmapped: it only needs its shape back if a copy took it, and
-        // keeps its place in the stacking and the activation it had.
+        // Hidden and not yet unmapped: it is still on the screen, and keeps its place in the
+        // stacking and the activation it had.
         unmapPending_ = false;
         visible_ = true;
-        RestoreShape();
         return;
     }
     showing_ = true;
@@ -291,40 +288,20 @@ void TForm::Hide() {
 
 void TForm::TakeOffArea(const RECT& area) {
     HWND h = WindowHandle();
-    if (!unmapPending_ || shapeEmptied_ || !h) return;
+    if (!unmapPending_ || !h) return;
     // What the window shows: its shape, or the whole window, in screen pixels.
     RECT bounds;
     if (!GetWindowRect(h, &bounds)) return;
     GdiRegion shown(CreateRectRgn(0, 0, 0, 0));
     if (GetWindowRgn(h, shown.Get()) == ERROR) shown.Reset(CreateRectRgn(0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top));
     OffsetRgn(shown.Get(), bounds.left, bounds.top);
-    if (!RectInRegion(shown.Get(), &area)) return;
-    // Off the screen at once by an empty shape, which is quicker than unmapping it: it neither
-    // shows nor takes the mouse.
-    shapeWhileHidden_.Reset(CreateRectRgn(0, 0, 0, 0));
-    hadShapeWhileHidden_ = GetWindowRgn(h, shapeWhileHidden_.Get()) != ERROR;
-    // Marked first: should the window be unmapped while it takes the empty shape (a message it
-    // is sent meanwhile may run what waits for it), it gets its own shape back.
-    shapeEmptied_ = true;
-    GdiRegion empty(CreateRectRgn(0, 0, 0, 0));
-    empty.HandToWindow(h, true);
-}
-
-void TForm::RestoreShape() {
-    if (!shapeEmptied_) return;
-    shapeEmptied_ = false;
-    HWND h = WindowHandle();
-    if (hadShapeWhileHidden_) shapeWhileHidden_.HandToWindow(h, true);
-    else SetWindowRgn(h, nullptr, TRUE);
-    shapeWhileHidden_.Reset();
-    hadShapeWhileHidden_ = false;
+    if (RectInRegion(shown.Get(), &area)) Unmap();
 }
 
 void TForm::Unmap() {
     unmapPending_ = false;
-    HWND h = WindowHandle();
-    ShowWindow(h, SW_HIDE);
-    RestoreShape();  // for the next showing; the window is unmapped, nothing is drawn
+    // A decoration is no window manager's: the display server takes it off the screen at once.
+    ShowWindow(WindowHandle(), SW_HIDE);
 }
 
 void TForm::Close() {

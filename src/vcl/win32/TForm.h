@@ -21,7 +21,7 @@ class TControl;
 // resources; handlers are bound by name. The window itself is created when first needed and
 // lives as long as the form; FormStyle only moves it in or out of the always-on-top band, and
 // Hide unmaps a decoration when the handler is done unless it is shown again before (a copy of
-// the screen meanwhile takes it off the area copied first). Its bounds follow the window wherever
+// the screen meanwhile unmaps those over the area copied first). Its bounds follow the window wherever
 // it is moved, by the program, the system or a window manager. Bounds, shape and repaints asked
 // for while a message is handled reach the window together, as one move and one shape, before
 // the next message (or as soon as the form is shown, hidden or its handle is asked for).
@@ -74,8 +74,8 @@ public:
     // it keeps its place in the stacking and its activation.
     void Hide();
     // A decoration hidden in this handler and still on the screen over `area` (screen pixels)
-    // leaves the screen now, by an empty shape, so that a copy of the area sees what lies under
-    // it; one clear of the area stays until the handler is done.
+    // is unmapped now, so that a copy of the area sees what lies under it; one clear of the area
+    // stays until the handler is done.
     void TakeOffArea(const RECT& area);
     // Asks OnCloseQuery; the main form then ends the program, any other form is hidden.
     void Close();
@@ -147,8 +147,6 @@ private:
     void CreateChildWindows();
     // The main window's icon (big and small), from the program's MAINICON.
     void ShowProgramIcon();
-    // Gives the window back the shape it had when TakeOffArea took it off the screen.
-    void RestoreShape();
     // Unmaps a decoration that Hide left on the screen until the handler is done.
     void Unmap();
     // Applies the bounds, shape, style and repaint asked for since the last time.
@@ -187,11 +185,8 @@ private:
     bool repaintPending_ = false;   // a repaint waits for them
     bool zOrderPending_ = false;    // the style changed: the window goes in or out of the top band
     bool unmapPending_ = false;     // hidden, to be unmapped when the handler is done
-    bool shapeEmptied_ = false;     // meanwhile taken off the screen by an empty shape
     GdiRegion pendingShape_;        // the shape that waits to reach the window
     GdiRegion ownShape_;            // a decoration's shape as given, before the main window is cut out
-    GdiRegion shapeWhileHidden_;    // the shape the window had before TakeOffArea emptied it
-    bool hadShapeWhileHidden_ = false;
     MouseRouter mouse_{*this, *this};
     ControlPainter painter_;
 };
