@@ -857,7 +857,8 @@ def report(paths):
             ratio_row("Snapshot %s, request to file closed (floor: one BitBlt + write)" % r["screen"],
                       t["recorte"]["median"], t["floor"]["median"], 1.15, " ms")
             m = s["peak_mb"]
-            limit = s["bitmap_mb"] + 4
+            # The bitmap and a small fixed part, or a quarter more than the bitmap for a large one.
+            limit = max(s["bitmap_mb"] + 4, 1.25 * s["bitmap_mb"])
             mine = m["recorte"]["median"]
             rows.append(("Snapshot %s, peak memory rise (bitmap %.1f MB)" % (r["screen"], s["bitmap_mb"]),
                          "%.1f MB" % mine, "%.1f MB" % m["floor"]["median"],

@@ -105,17 +105,25 @@ void TApplication::ShowException(const std::exception& e) {
 void TApplication::HintMouseMove(TControl* control) {
     if (hintsHeld_ || control == hintControl_) return;
     hintControl_ = control;
-    if (hintWindow_) hintWindow_->Hide();
-    KillTimer(Handle(), kShowHintTimer);
-    KillTimer(Handle(), kHideHintTimer);
-    if (control && control->ShowHint() && !control->Hint().empty())
-        SetTimer(Handle(), kShowHintTimer, static_cast<UINT>(hintPause_), nullptr);
+    CancelHint();
+    if (control && control->ShowHint() && !control->Hint().empty()) StartHintTimer(kShowHintTimer, hintPause_);
 }
 
 void TApplication::CancelHint() {
     if (hintWindow_) hintWindow_->Hide();
-    KillTimer(Handle(), kShowHintTimer);
-    KillTimer(Handle(), kHideHintTimer);
+    StopHintTimer(kShowHintTimer);
+    StopHintTimer(kHideHintTimer);
+}
+
+void TApplication::StartHintTimer(UINT_PTR id, int ms) {
+    SetTimer(Handle(), id, static_cast<UINT>(ms), nullptr);
+    hintTimers_ |= 1u << id;
+}
+
+void TApplication::StopHintTimer(UINT_PTR id) {
+    if (!(hintTimers_ & (1u << id))) return;
+    hintTimers_ &= ~(1u << id);
+    KillTimer(Handle(), id);
 }
 
 void TApplication::HoldHints(TControl* control) {
@@ -131,7 +139,7 @@ std::string TApplication::ShownHint() const {
 }
 
 void TApplication::OnHintTimer(UINT_PTR id) {
-    KillTimer(Handle(), id);
+    StopHintTimer(id);
     if (id == kHideHintTimer) {
         if (hintWindow_) hintWindow_->Hide();
         return;
@@ -145,7 +153,7 @@ void TApplication::OnHintTimer(UINT_PTR id) {
     GetCursorPos(&p);
     if (!hintWindow_) hintWindow_ = std::make_unique<THintWindow>();
     hintWindow_->ShowAt(hintControl_->Hint(), p.x, p.y);
-    SetTimer(Handle(), kHideHintTimer, static_cast<UINT>(hintHidePause_), nullptr);
+    StartHintTimer(kHideHintTimer, hintHidePause_);
 }
 
 LRESULT TApplication::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -99,6 +99,10 @@ private:
     // outside, which closes the main form.
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnHintTimer(UINT_PTR id);
+    // The hint timers, each killed only while it runs: a press, a release and every copy of the
+    // screen stop them, and most of the time none runs.
+    void StartHintTimer(UINT_PTR id, int ms);
+    void StopHintTimer(UINT_PTR id);
     // Runs what OnLoop was asked, in the order asked (work that asks for more runs it too).
     void RunOnLoopWork();
 
@@ -110,6 +114,7 @@ private:
     int hintHidePause_ = 2500;
     TControl* hintControl_ = nullptr;
     bool hintsHeld_ = false;
+    unsigned hintTimers_ = 0;  // bit n: hint timer n runs
     std::unique_ptr<THintWindow> hintWindow_;
     std::vector<std::pair<const void*, std::function<void()>>> onLoop_;
 };

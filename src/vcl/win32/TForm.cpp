@@ -300,8 +300,10 @@ void TForm::TakeOffArea(const RECT& area) {
 
 void TForm::Unmap() {
     unmapPending_ = false;
-    // A decoration is no window manager's: the display server takes it off the screen at once.
-    ShowWindow(WindowHandle(), SW_HIDE);
+    // A decoration is no window manager's and never active: the display server takes it off
+    // the screen at once, and nothing else changes.
+    SetWindowPos(WindowHandle(), nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::Close() {
