@@ -265,7 +265,11 @@ PY
     -auth "$XAUTHORITY" ||
     { say "could not start Xvfb on any free display from :$display_first to :$display_last (set RECORTE_DISPLAYS=FIRST-LAST to others)"; exit 1; }
   # A window manager, as on a desktop: without one every hidden window would wait for it.
-  start_openbox "$state/wm.log" || { say "openbox did not start on $DISPLAY"; exit 1; }
+  if ! start_openbox "$state/wm.log"; then
+    say "openbox did not start on $DISPLAY:"
+    sed 's/^/  /' "$state/wm.log" >&2
+    exit 1
+  fi
 
   # A password for this run only. It goes to x11vnc in a file that it deletes once read, so it
   # is never on a command line; the VNC protocol uses its first 8 characters.

@@ -71,12 +71,12 @@ window_manager_running() {
 }
 
 # Starts openbox on DISPLAY, its output going to LOG, and waits until it has claimed the screen.
-# Sets wm_pid; returns 1 when it ended or did not take the screen within 10 s.
+# Sets wm_pid; returns 1 when it ended or did not take the screen within 30 s.
 #   start_openbox LOG
 start_openbox() {
   openbox --sm-disable >"$1" 2>&1 9>&- &
   wm_pid=$!
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     kill -0 "$wm_pid" 2>/dev/null || return 1
     window_manager_running && return 0
     sleep 0.05
