@@ -429,8 +429,8 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             FollowWindowPos(*reinterpret_cast<const WINDOWPOS*>(lParam));
             break;  // the system's handling sends WM_MOVE and WM_SIZE
         case WM_ACTIVATE:
-            // A window that Hide took off the screen while it was active is unmapped as soon as
-            // another window has the activation: that costs nothing more then.
+            // A decoration hidden in a handler that still has the activation (it never should)
+            // is unmapped as soon as another window has it, not left until the handler is done.
             if (LOWORD(wParam) == WA_INACTIVE && unmapPending_) Unmap();
             if (LOWORD(wParam) != WA_INACTIVE && OnActivate) OnActivate(this);
             return 0;
