@@ -1,7 +1,7 @@
 # Recorte's commands. `make run` starts the program; `make test` runs every test. Both install
 # whatever is missing first.
 
-.PHONY: all deps build host run test bench soak fuzz screenshots dist clean
+.PHONY: all deps build host run test stress-test bench soak fuzz screenshots dist clean
 
 all: build
 
@@ -20,9 +20,18 @@ host: deps
 run: deps
 	@scripts/run.sh --build
 
-test: build host
+# Builds and runs every test (scripts/test.sh): one line per test case, the build's output only
+# when it fails, and last "N passed, N failed". CTEST_ARGS="-R e2e.closing" narrows it.
+test: deps
 	@scripts/deps.sh --test
-	scripts/test.sh
+	@scripts/test.sh
+
+# The whole suite STRESS_RUNS (3) times, each from a fresh clone at a path with a space and a
+# letter outside ASCII, beside a CPU hog per two cores; STRESS_CPUS="13,14" pins every run and
+# its hogs to those cores (scripts/stress-test.sh).
+stress-test: deps
+	@scripts/deps.sh --test
+	@scripts/stress-test.sh
 
 # Benchmarks on a private display under a warm wineserver: one table, medians beside floors.
 bench: deps

@@ -31,6 +31,8 @@ test_packages=(
   xclip
   python3-pil python3-gi gir1.2-gdkpixbuf-2.0
   xserver-xephyr libxinerama1:i386
+  libasound2                   # a test plays a sound through the test environment's ALSA set-up
+  stress-ng                    # the CPU hogs of `make stress-test` (taskset is in util-linux)
 )
 if [ "${1:-}" = --test ]; then
   packages=("${default_packages[@]}" "${test_packages[@]}")

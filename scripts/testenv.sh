@@ -33,6 +33,8 @@ test_dir=${RECORTE_TEST_DIR:-$repo/build/testenv}
 screen=${RECORTE_SCREEN:-1024x768x24}
 
 log() { printf 'testenv: %s\n' "$*" >&2; }
+# TEXT as one word of a POSIX shell's command line: in single quotes, each of its own as '\''.
+sh_quoted() { local q="'" e="'\\''"; printf "'%s'" "${1//$q/$e}"; }
 die() { log "$*"; exit 2; }
 now_ms() { date +%s%3N; }
 
@@ -53,6 +55,7 @@ xvfb_pid=
 xephyr_pid=
 wm_pid=
 server_started=
+links=
 
 # Runs on every exit, also after a failure or a signal: stop Wine, the window manager, then the
 # display.
@@ -66,6 +69,7 @@ cleanup() {
   [ -z "$wm_pid" ] || stop_child "$wm_pid"
   [ -z "$xephyr_pid" ] || stop_child "$xephyr_pid"
   [ -z "$xvfb_pid" ] || stop_child "$xvfb_pid"
+  [ -z "$links" ] || rm -rf "$links"
   exit "$status"
 }
 trap cleanup EXIT
@@ -76,8 +80,8 @@ trap 'exit 129' HUP
 started_ms=$(now_ms)
 
 # --- X display --------------------------------------------------------------------------------
-# -noreset keeps the root window's background when the last client disconnects.
-start_xvfb "$display_first" "$display_last" "$test_dir/xvfb.log" -screen 0 "$screen" -nolisten tcp -noreset ||
+# (It never resets, so the root window's background stays when the last client disconnects.)
+start_xvfb "$display_first" "$display_last" "$test_dir/xvfb.log" -screen 0 "$screen" -nolisten tcp ||
   die "could not start Xvfb on any free display from :$display_first to :$display_last (see $test_dir/xvfb.log)"
 
 # --- Monitors (RECORTE_MONITORS) ---------------------------------------------------------------
@@ -88,7 +92,7 @@ case "$monitors" in
   "") ;;
   4)
     command -v Xephyr >/dev/null || die "missing tool: Xephyr (scripts/deps.sh installs it)"
-    start_xserver Xephyr "$display_first" "$display_last" "$test_dir/xephyr.log" +xinerama -nolisten tcp -noreset \
+    start_xserver Xephyr "$display_first" "$display_last" "$test_dir/xephyr.log" +xinerama -nolisten tcp \
       -origin 640,480 -screen 640x480x24 -origin 1280,480 -screen 640x480x24 \
       -origin 0,480 -screen 640x480x24 -origin 640,0 -screen 640x480x24 ||
       die "could not start Xephyr on any free display from :$display_first to :$display_last (see $test_dir/xephyr.log)"
@@ -100,20 +104,25 @@ esac
 # --- HOME and sound ---------------------------------------------------------------------------
 # ALSA's default device writes to a pipe opened anew for every stream Wine opens; the pipe's
 # command puts the stream's raw samples into a new file, named so that files sort by start time.
+# ALSA hands that command to a shell as one line, so it names the sink through a link in a
+# folder of /tmp whose name needs no quoting, whatever the checkout's path holds (a space, a
+# quote, a comma, a letter outside ASCII); the sink names the sound folder in quotes.
 export HOME="$test_dir/home"
 export RECORTE_SOUND_DIR="$test_dir/sound"
 rm -rf "$HOME" "$RECORTE_SOUND_DIR"
 mkdir -p "$HOME" "$RECORTE_SOUND_DIR"
-cat >"$test_dir/sound-sink" <<EOF
-#!/bin/sh
-exec cat >"\$(mktemp "$RECORTE_SOUND_DIR/sound-\$(date +%s%N)-XXXX.raw")"
-EOF
+{
+  printf '#!/bin/sh\n'
+  printf 'exec cat >"$(mktemp %s/sound-"$(date +%%s%%N)"-XXXX.raw)"\n' "$(sh_quoted "$RECORTE_SOUND_DIR")"
+} >"$test_dir/sound-sink"
 chmod +x "$test_dir/sound-sink"
+links=$(mktemp -d /tmp/recorte-testenv.XXXXXX)
+ln -s "$test_dir/sound-sink" "$links/sound-sink"
 cat >"$HOME/.asoundrc" <<EOF
 pcm.!default {
   type file
   slave.pcm "null"
-  file "|$test_dir/sound-sink"
+  file "|$links/sound-sink"
   format "raw"
 }
 EOF

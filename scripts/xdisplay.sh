@@ -29,6 +29,10 @@ display_range() {
 # could be started. The server runs in a session of its own, out of reach of the terminal's
 # Ctrl-C, so that it outlives its clients until the caller stops it (a client whose display
 # vanished first would print that in the terminal).
+# It never resets (-noreset): an X server resets when its last client leaves, and a client that
+# connects while it does is turned away ("unable to open display"); the client that checked the
+# server leaves just before the caller's first one (a window manager, say) connects. A reset
+# would also drop the root window's background.
 #   start_xserver SERVER FIRST LAST LOG [ARGS...]
 start_xserver() {
   local server=$1 first=$2 last=$3 log=$4 n own_session=(setsid)
@@ -40,7 +44,7 @@ start_xserver() {
       continue
     fi
     # (A child of a shell without job control leads no process group, so setsid is the server.)
-    "${own_session[@]}" "$server" ":$n" "$@" >"$log" 2>&1 9>&- &
+    "${own_session[@]}" "$server" ":$n" -noreset "$@" >"$log" 2>&1 9>&- &
     server_pid=$!
     for _ in $(seq 200); do
       kill -0 "$server_pid" 2>/dev/null || break

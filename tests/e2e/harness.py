@@ -87,6 +87,23 @@ class Image:
         return found
 
 
+def settled_screenshot(timeout=10):
+    """(windows, image): the top-level windows and a screenshot of the same moment. The windows
+    are listed before and after the screenshot until both lists agree, so that no window mapped,
+    moved or resized while it was taken (a window manager's frame settling, say) stands
+    somewhere else in the picture than in the list."""
+    deadline = time.monotonic() + timeout
+    before = toplevel_windows()
+    while True:
+        shot = screenshot()
+        after = toplevel_windows()
+        if after == before:
+            return after, shot
+        if time.monotonic() >= deadline:
+            raise AssertionError("the windows kept changing for %s s: %s" % (timeout, after))
+        before = after
+
+
 def screenshot():
     """The whole root window as it is displayed now."""
     data = _run(["import", "-window", "root", "-depth", "8", "ppm:-"])
@@ -214,10 +231,11 @@ def click(x, y, button=1):
     release(button)
 
 
-def drag(path, button=1, step=4, pause=0.01, rest=0.0):
+def drag(path, button=1, step=4, pause=0.01, rest=0.0, let_go=True):
     """Presses at the first point of path, moves through the others in steps of at most step
     pixels with a short pause after each, rests there for rest seconds (as a hand does before
-    it lets go: the program's 10 ms cursor sampler then has the last point), and releases."""
+    it lets go: the program's 10 ms cursor sampler then has the last point), and releases
+    (unless let_go is false: the caller looks at the screen first and releases)."""
     x, y = path[0]
     move(x, y)
     press(button)
@@ -228,7 +246,8 @@ def drag(path, button=1, step=4, pause=0.01, rest=0.0):
             time.sleep(pause)
         x, y = tx, ty
     time.sleep(rest)
-    release(button)
+    if let_go:
+        release(button)
 
 
 # --- BMP files ----------------------------------------------------------------------------------

@@ -6,7 +6,6 @@ away)."""
 
 import os
 import shutil
-import time
 import unittest
 
 import harness
@@ -57,25 +56,28 @@ class MessageBox(RecorteTestCase):
 
     def test_a_box_at_the_end_of_a_drag_stands_alone_beside_the_selector(self):
         # The frame, the size read-out and the magnifier are all on the screen just before the
-        # release; the box comes up in the release's own handler.
+        # release; the box comes up in the release's own handler, once they have gone. (They stay
+        # while the picture is written, so the box is told from them by being new.)
         s = self.start()
         ax, ay = s.x + 53, s.y + 53
-        harness.drag([(s.x + 47, s.y + 47), (ax + 160, ay + 110)], step=20, pause=0.05, rest=0.3)
+        harness.drag([(s.x + 47, s.y + 47), (ax + 160, ay + 110)], step=20, pause=0.05, rest=0.3, let_go=False)
+        before = {w.id for w in harness.toplevel_windows()}
+        harness.release()
         self.wait_snapshot(160, 110)
-        boxes = harness.wait_until(lambda: [w for w in harness.toplevel_windows()
-                                            if w.mapped and w.width > 100 and w.height > 40 and w.id != s.id], 10)
+        new = lambda windows: [w for w in windows if w.mapped and w.id not in before]
+        self.assertTrue(harness.wait_until(lambda: new(harness.toplevel_windows()), 10), "no message box")
+        windows, shot = harness.settled_screenshot()
+        boxes = new(windows)
         self.assertEqual(len(boxes), 1, "one message box: %s" % boxes)
         box = boxes[0]
-        time.sleep(0.3)
-        shot = harness.screenshot()
         inside = lambda w, x, y: w.x <= x < w.x + w.width and w.y <= y < w.y + w.height
         bad = []
         for y in range(0, shot.height, 2):
             for x in range(0, shot.width, 2):
                 if not inside(box, x, y) and not inside(s, x, y) and shot.pixel(x, y) != harness.pattern_pixel(x, y):
                     bad.append((x, y))
-        self.assertEqual(bad[:10], [], "besides the box and the selector, %d pixels are not the desktop" % len(bad))
-
+        self.assertEqual(bad[:10], [], "besides the box %s and the selector, %d pixels are not the desktop"
+                         % (box, len(bad)))
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,10 +1,15 @@
 """Checks the end-to-end rig itself: the known background on screen, the recorder standing in
-for Paint and for the shell's opening of .bmp files, and the independent BMP reader.
+for Paint and for the shell's opening of .bmp files, the independent BMP reader, the displays
+the scripts start, and the test environment from a path with a space, a quote, a comma and
+letters outside ASCII.
 Run inside the test environment: scripts/testenv.sh python3 tests/e2e/test_rig.py
 """
 
 import os
+import shutil
 import struct
+import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -107,6 +112,67 @@ class BmpReaderTest(unittest.TestCase):
             with self.subTest(name):
                 with self.assertRaises(ValueError):
                     harness.Bitmap(data)
+
+
+SCRIPTS = os.path.join(harness.REPO, "scripts")
+
+# Plays four 16-bit samples at 8 kHz through ALSA's default device, as Wine's driver does.
+PLAY = """
+import ctypes, struct
+alsa = ctypes.CDLL("libasound.so.2")
+pcm = ctypes.c_void_p()
+assert alsa.snd_pcm_open(ctypes.byref(pcm), b"default", 0, 0) == 0  # playback
+assert alsa.snd_pcm_set_params(pcm, 2, 3, 1, 8000, 1, 100000) == 0  # S16_LE, interleaved, mono
+assert alsa.snd_pcm_writei(pcm, struct.pack("<4h", 1000, -2000, 3000, -4000), 4) == 4
+alsa.snd_pcm_drain(pcm)
+alsa.snd_pcm_close(pcm)
+"""
+
+
+class ScriptsTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="rig-", dir=os.environ["RECORTE_TEST_DIR"])
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def test_a_display_keeps_its_state_when_its_last_client_leaves(self):
+        # An X server that resets when its last client leaves turns away a client that connects
+        # meanwhile: the one after the scripts' check of a new display, a window manager say.
+        # A reset also drops what clients left on the root window, which tells it happened.
+        keeper = subprocess.Popen(
+            ["bash", "-c", '. "$0"; trap \'kill "$xvfb_pid"; wait "$xvfb_pid"; exit 0\' TERM; '
+             'display_range 190 289 && start_xvfb "$display_first" "$display_last" /dev/null -nolisten tcp || exit 1; '
+             'echo "$DISPLAY"; wait "$xvfb_pid"', os.path.join(SCRIPTS, "xdisplay.sh")],
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE)
+        self.addCleanup(lambda: (keeper.terminate(), keeper.wait(), keeper.stdout.close()))
+        display = keeper.stdout.readline().decode().strip()
+        self.assertTrue(display.startswith(":"), "no display started")
+        on_it = dict(os.environ, DISPLAY=display)
+        subprocess.run(["xprop", "-root", "-f", "RECORTE_LEFT", "8s", "-set", "RECORTE_LEFT", "here"],
+                       env=on_it, check=True)
+        shown = subprocess.run(["xprop", "-root", "RECORTE_LEFT"], env=on_it, stdout=subprocess.PIPE)
+        self.assertEqual((shown.returncode, shown.stdout.decode().strip()), (0, 'RECORTE_LEFT(STRING) = "here"'))
+
+    def test_sounds_reach_their_files_from_a_path_with_a_space_a_quote_and_letters_outside_ascii(self):
+        # A test environment of its own, in such a folder; ALSA hands the command of the pipe
+        # that takes each sound to a shell.
+        env_dir = os.path.join(self.dir, "Mis proyectos, ñandú's", "testenv")
+        env = dict(os.environ, RECORTE_TEST_DIR=env_dir)
+        for name in ("RECORTE_WM", "RECORTE_MONITORS"):
+            env.pop(name, None)
+        result = subprocess.run([os.path.join(SCRIPTS, "testenv.sh"), sys.executable, "-c", PLAY], env=env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                timeout=120)
+        output = result.stdout.decode("utf-8", "replace")
+        self.assertEqual(result.returncode, 0, output)
+        self.assertNotIn("ALSA lib", output)
+        sound_dir = os.path.join(env_dir, "sound")
+        sounds = []
+        for name in sorted(os.listdir(sound_dir)):
+            with open(os.path.join(sound_dir, name), "rb") as f:
+                sounds.append(harness.sound_samples(f.read()))
+        self.assertEqual(sounds, [[1000, -2000, 3000, -4000]], output)
 
 
 if __name__ == "__main__":
