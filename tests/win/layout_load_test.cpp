@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <set>
 
@@ -455,7 +458,9 @@ std::vector<uint8_t> ResourceBytes(HMODULE module, const char* name) {
 // is pixel for pixel the 24-bit picture drawn beside the layouts; and this test program carries
 // the very bytes of recorte.exe's resources.
 TEST(LayoutLoad, ThePicturesAreTheArtworkPixelForPixel) {
-    HMODULE exe = LoadLibraryExA(RECORTE_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    // The paths come as the source's UTF-8 and are read as UTF-16, so that a checkout path with
+    // letters outside the ANSI code page works.
+    HMODULE exe = LoadLibraryExW(L"" RECORTE_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(exe, nullptr) << RECORTE_EXE;
     for (const char* name : {"FONDO", "IZ_AR", "DE_AR", "IZ_AB", "DE_AB", "PANTALLA", "LOGO"}) {
         SCOPED_TRACE(name);
@@ -465,7 +470,9 @@ TEST(LayoutLoad, ThePicturesAreTheArtworkPixelForPixel) {
 
         std::string file = name;
         std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        const std::vector<uint8_t> referenceBytes = wintest::ReadFileBytes(RECORTE_RESOURCES "/" + file + ".bmp");
+        std::ifstream in(std::filesystem::path(L"" RECORTE_RESOURCES L"/" + std::wstring(file.begin(), file.end()) + L".bmp"),
+                         std::ios::binary);
+        const std::vector<uint8_t> referenceBytes{std::istreambuf_iterator<char>(in), {}};
         ASSERT_GT(referenceBytes.size(), 30u);
         EXPECT_EQ(referenceBytes[28], 24) << "the reference is the 24-bit picture";
         const vcl::BmpPixels reference = vcl::BmpCodec::Decode(referenceBytes.data(), referenceBytes.size());
