@@ -64,6 +64,8 @@ for run in $(seq "$runs"); do
   kill "$hog_pid" 2>/dev/null || true
   wait "$hog_pid" 2>/dev/null || true
   hog_pid=
+  built=$(sed -n 's/^Built in \([0-9]*\) s\.$/\1/p' "$log")
+  suite=$((seconds - ${built:-0}))
   last=$(tail -n 1 "$log")
   [[ $last =~ ^[0-9]+\ passed,\ [0-9]+\ failed$ ]] || last="no summary (see $log)"
   if [ "$status" -eq 0 ]; then
@@ -73,7 +75,8 @@ for run in $(seq "$runs"); do
     failed=$((failed + 1))
     sed -n '/^Failed:$/,$p' "$log" | sed '$d; s/^/    /'
   fi
-  printf 'run %d: %s, %d min %02d s, %s\n' "$run" "$last" $((seconds / 60)) $((seconds % 60)) \
+  printf 'run %d: %s, %d min %02d s (the build %s s, the suite %d min %02d s), %s\n' "$run" "$last" \
+    $((seconds / 60)) $((seconds % 60)) "${built:-?}" $((suite / 60)) $((suite % 60)) \
     "$([ "$status" -eq 0 ] && echo green || echo "FAILED, kept in $stress_dir/run $run (log: $log)")"
 done
 printf '%d runs: %d green, %d failed\n' "$runs" "$green" "$failed"

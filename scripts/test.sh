@@ -29,6 +29,7 @@ fi
 build_log=$repo/build/test-build.log
 mkdir -p "$repo/build"
 printf 'Building ...\n'
+built_from=$SECONDS
 if ! {
   cmake --preset win32 && cmake --build --preset win32 && cmake --preset host && cmake --build --preset host
 } >"$build_log" 2>&1 </dev/null; then
@@ -36,6 +37,7 @@ if ! {
   printf 'test: the build failed (the log above is in %s)\n' "$build_log" >&2
   exit 1
 fi
+printf 'Built in %d s.\n' $((SECONDS - built_from))
 
 logs=$repo/build/test-logs
 rm -rf "$logs"

@@ -171,14 +171,44 @@ std::string UnixPath(const std::string& dir) {
     return path;
 }
 
+// The snapshot file's full path in UTF-8, as the watcher reads the box's text (a checkout path
+// may hold letters outside ASCII).
+std::string FullPathUtf8() {
+    wchar_t full[MAX_PATH] = {};
+    GetFullPathNameW(L"BMP_tmp.bmp", MAX_PATH, full, nullptr);
+    char utf8[4 * MAX_PATH] = {};
+    WideCharToMultiByte(CP_UTF8, 0, full, -1, utf8, sizeof utf8, nullptr, nullptr);
+    return utf8;
+}
+
+// `text` as one argument of a Windows command line: in double quotes, a quote inside as \" and
+// the backslashes before one doubled.
+std::string CommandLineWord(const std::string& text) {
+    std::string word = "\"";
+    size_t backslashes = 0;
+    for (char c : text) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        word.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        word += c;
+    }
+    return word.append(2 * backslashes, '\\') + "\"";
+}
+
 // Runs `command` with the Unix shell in the Unix folder `where` and waits for it (up to 20 s);
-// true when it succeeded. Its process cannot be waited for from here, so it leaves a mark.
+// true when it succeeded. Its process cannot be waited for from here, so it leaves a mark. The
+// folder reaches the shell as an argument of its own, never inside the script's text, so its
+// path may hold anything (a space, a quote).
 bool RunUnix(const std::string& where, const std::string& command) {
     static int runs = 0;
     const std::string mark = "unix-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs);
     const std::string markPath = where + "/../" + mark;
-    std::string commandLine = "sh -c \"cd '" + where + "' && { " + command + "; } >/dev/null 2>&1; echo $? >'" +
-                              markPath + ".tmp' && mv '" + markPath + ".tmp' '" + markPath + "'\"";
+    const std::string script = "cd \"$1\" && { " + command + "; } >/dev/null 2>&1; echo $? >\"$1/../" + mark +
+                               ".tmp\" && mv \"$1/../" + mark + ".tmp\" \"$1/../" + mark + "\"";
+    std::string commandLine = "sh -c " + CommandLineWord(script) + " sh " + CommandLineWord(where);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -263,8 +293,7 @@ void ExpectFileErrorThenRecovery(DialogWatcher& dialogs, SIZE (*command)(), cons
     Pump(50);
     dialogs.Clear();
     ASSERT_TRUE(PutTextOnClipboard());
-    char full[MAX_PATH];
-    GetFullPathNameA(kFile, MAX_PATH, full, nullptr);
+    const std::string full = FullPathUtf8();
     size_t started = RecorderLines().size();
     SIZE size{};
     {
@@ -272,7 +301,7 @@ void ExpectFileErrorThenRecovery(DialogWatcher& dialogs, SIZE (*command)(), cons
         size = command();
     }
     ASSERT_TRUE(PumpUntil([&] { return !dialogs.Texts().empty(); }, 3000)) << "no error shown";
-    EXPECT_EQ(dialogs.Texts()[0], kOnClipboardOnly + std::string(full) + cause);
+    EXPECT_EQ(dialogs.Texts()[0], kOnClipboardOnly + full + cause);
     Pump(300);
     EXPECT_EQ(dialogs.Texts().size(), 1u);
     EXPECT_EQ(RecorderLines().size(), started) << "no editor after a failed write";
@@ -366,9 +395,7 @@ TEST(Files, RemovingAFileInUseAtTheEndFailsQuietly) {
         const std::vector<std::string> texts = dialogs.Texts();
         if (r.button) {
             ASSERT_EQ(texts.size(), 1u) << "only the capture's error";
-            char full[MAX_PATH];
-            GetFullPathNameA(kFile, MAX_PATH, full, nullptr);
-            EXPECT_EQ(texts[0], "No se pudo guardar la imagen en " + std::string(full) + kInUse);
+            EXPECT_EQ(texts[0], "No se pudo guardar la imagen en " + FullPathUtf8() + kInUse);
         } else {
             EXPECT_TRUE(texts.empty()) << texts[0];
         }
