@@ -190,9 +190,10 @@ class MakeRun(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="run-", dir=os.environ["RECORTE_TEST_DIR"])
         self.run_dir = os.path.join(self.dir, "work")
-        self.home = os.path.join(self.dir, "home")
+        # The user's home lies where no space is, wherever the checkout is: xdg-utils split
+        # their folders, and a desktop entry's program, at spaces.
+        self.home = tempfile.mkdtemp(prefix="recorte-home-", dir="/tmp")
         os.makedirs(self.run_dir)
-        os.makedirs(self.home)
         self.mark = uuid.uuid4().hex
         self.cleanups = []
 
@@ -206,6 +207,7 @@ class MakeRun(unittest.TestCase):
             except OSError:
                 pass
         shutil.rmtree(self.dir, ignore_errors=True)
+        shutil.rmtree(self.home, ignore_errors=True)
 
     def run_env(self, display):
         env = dict(os.environ)
@@ -274,8 +276,8 @@ class MakeRun(unittest.TestCase):
         one that notes what it was given: a region captured from the bottom-right handle is
         shown there, with the click sound; the centre button ends the run."""
         # The desktop has a default program for BMP images: one that notes what it was given.
-        opened = os.path.join(self.dir, "opened.log")
-        viewer = os.path.join(self.dir, "viewer.sh")
+        opened = os.path.join(self.home, "opened.log")
+        viewer = os.path.join(self.home, "viewer.sh")
         with open(viewer, "w") as f:
             f.write('#!/bin/sh\nprintf "%%s\\t%%s\\n" "$1" "$DISPLAY" >>"%s"\n' % opened)
         os.chmod(viewer, 0o755)
