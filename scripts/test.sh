@@ -64,7 +64,10 @@ if [ -n "$e2e" ]; then
 fi
 
 # The tests of that selection that need several monitors, on a display that has four.
-if ctest --preset win32 -N -L monitors "${ctest_args[@]}" | grep -q '^ *Test *#'; then
+# (The listing is read whole: grep -q would leave at its first match and, under pipefail, a
+# ctest still writing would fail the test with SIGPIPE.)
+monitors=$(ctest --preset win32 -N -L monitors "${ctest_args[@]}")
+if grep -q '^ *Test *#' <<<"$monitors"; then
   RECORTE_MONITORS=4 report run "four monitors" "$logs/four-monitors.log" "$results" -- \
     scripts/testenv.sh "${ctest_pass[@]}" --preset win32 -L monitors "${ctest_args[@]}" || true
 fi

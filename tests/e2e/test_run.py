@@ -402,8 +402,9 @@ class MakeRun(unittest.TestCase):
 
     def test_in_a_terminal_it_shows_its_steps_and_ctrl_c_stops_it_with_nothing_left(self):
         # The first display of RECORTE_DISPLAYS is taken (by another X server): the run takes
-        # the next free one.
-        taken = int(self.start_display(390, 489)[1:])
+        # the next free one. (The taken one is the first free of this suite's own numbers, so
+        # that no other checkout's run comes between.)
+        taken = int(self.start_display()[1:])
         wanted = next(n for n in range(taken + 1, taken + 20) if not x_server_running(n))
         env = self.run_env(None)
         for name in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL", "MAKE_TERMOUT", "MAKE_TERMERR"):
@@ -450,7 +451,9 @@ class MakeRun(unittest.TestCase):
         self.assertFalse(x_server_running(wanted), "the virtual display goes")
 
     def test_a_display_that_cannot_be_opened_is_one_line_and_a_failure(self):
-        number = next(n for n in range(290, 390)
+        # A free number of this suite's own (RECORTE_DISPLAYS), where no other checkout starts one.
+        first, last = (int(n) for n in os.environ.get("RECORTE_DISPLAYS", "290-389").split("-"))
+        number = next(n for n in range(last, first - 1, -1)
                       if not os.path.exists("/tmp/.X%d-lock" % n) and not os.path.exists("/tmp/.X11-unix/X%d" % n))
         env = self.run_env(":%d" % number)
         result = subprocess.run([RUN], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
