@@ -278,6 +278,9 @@ PY
 
   # Loopback only (and no IPv6 listener); stays up across viewer connections; no rc file read;
   # the port is the first free one from 5900 + display number. (HTTP and mDNS are off by default.)
+  # Its output file is there before it starts, as the loop below reads it at once (a busy
+  # machine may run the loop before the background job has opened it).
+  : >"$state/x11vnc.out"
   x11vnc -display "$DISPLAY" -localhost -noipv6 -forever -shared \
     -passwdfile "rm:$state/password" -autoport $((5900 + ${DISPLAY#:})) \
     -norc -quiet >"$state/x11vnc.out" 2>"$state/x11vnc.log" &
