@@ -46,8 +46,8 @@ results=$logs/results
 : >"$results"
 report() { python3 "$repo/tests/report.py" "$@"; }
 
-# ctest of a preset, verbose (the report reads each test's output), with CTEST_ARGS and then
-# ARGS; inside the test environment, run from there with ctest's own arguments as its own.
+# A pass inside the test environment: the known desktop painted, then a verbose ctest (the
+# report reads each test's output) with the arguments that follow.
 ctest_pass=(sh -c '"$ROOTPATTERN" && exec ctest -V "$@"' ctest)
 export ROOTPATTERN="$repo/build/host/tests/tools/rootpattern"
 
