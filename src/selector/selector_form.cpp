@@ -237,12 +237,6 @@ CursorReadout ReadoutFor(TPoint cursor, int left, int top, int width, int height
     return {"Area Exterior: " + where, clRed};
 }
 
-bool TForm1::LeftButtonDown() {
-    // The state of the button itself, not of the messages handled so far; the left one as the
-    // user has it (the physical right one when the buttons are swapped).
-    return GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) < 0;
-}
-
 bool TForm1::SampleCursor() {
     POINT p;
     if (!ReadCursor(&p)) return false;
@@ -259,14 +253,6 @@ void TForm1::Timer1Timer(TObject*) {
             ShowMessage(kCursorFailed);
             cursorFailureShown_ = false;
         }
-        return;
-    }
-    // A left-button drag whose release never reached the program (another window took the
-    // keyboard mid-drag, or the system cancelled the capture late for an earlier hide of the
-    // selector, and the release went elsewhere): with the capture gone and the button found up,
-    // the drag ends now as its release would have ended it, from this sample.
-    if (CornerDragActive && cornerDragHeld_ && GetCapture() != Handle() && !LeftButtonDown()) {
-        iz_arMouseUp(this, TMouseButton::mbLeft, TShiftState{}, 0, 0);
         return;
     }
     const CursorReadout readout = ReadoutFor(CursorPos, Left(), Top(), Width(), Height(), ClientWidth(), ClientHeight());

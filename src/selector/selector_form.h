@@ -81,8 +81,7 @@ public:
     // drag the selector itself.
     void FormKeyDown(vcl::TObject* Sender, uint16_t& Key, vcl::TShiftState Shift);
     // Runs every 10 ms: samples the cursor and writes the position readout; while a corner drag
-    // is held with the left button, a sample the frame was not placed from places it again, and a
-    // release that went elsewhere (the capture lost, the button up) ends the drag.
+    // is held with the left button, a sample the frame was not placed from places it again.
     void Timer1Timer(vcl::TObject* Sender);
     // Where the sampler reads the cursor; the system's GetCursorPos.
     BOOL(WINAPI* ReadCursor)(LPPOINT) = GetCursorPos;
@@ -122,8 +121,6 @@ private:
     // Reads the cursor into CursorPos through ReadCursor; false, keeping the last sample, when
     // the read fails.
     bool SampleCursor();
-    // Whether the left mouse button is held now.
-    static bool LeftButtonDown();
     void HideOwnWindows();
     void PressCorner(vcl::TMouseButton button, int anchorX, int anchorY);
     // Moves the tile towards (left, top), as far as it stays wholly on the monitors' work areas.

@@ -2,7 +2,6 @@
 corner handle with the frame window seen from outside, and the picture written on release."""
 
 import os
-import subprocess
 import time
 import unittest
 
@@ -155,26 +154,6 @@ class Region(RecorteTestCase):
         harness.release(1)
         bitmap = self.wait_snapshot(80, 60)
         self.assertEqual((bitmap.width, bitmap.height), (80, 60))
-
-    def test_a_drag_whose_release_goes_elsewhere_still_ends_with_its_picture(self):
-        s = self.start()
-        ax, ay = s.x + 53, s.y + 53
-        harness.move(s.x + 47, s.y + 47)
-        harness.press(1)
-        for i in range(1, 5):
-            harness.move(s.x + 47 + (ax + 100 - s.x - 47) * i // 4, s.y + 47 + (ay + 60 - s.y - 47) * i // 4)
-            time.sleep(0.02)
-        self.assertTrue(harness.wait_until(lambda: harness.windows_of_size(102, 62), 3), "the frame shows")
-        # Another client takes the keyboard in the middle of the drag: the program loses the
-        # mouse, and the release reaches none of its windows.
-        root = subprocess.run(["xwininfo", "-root"], check=True, stdout=subprocess.PIPE).stdout.decode()
-        root_id = root.split("Window id:")[1].split()[0]
-        subprocess.run(["xdotool", "windowfocus", root_id], check=True)
-        time.sleep(0.3)
-        harness.release(1)
-        self.assert_pattern(self.wait_snapshot(100, 60), ax, ay, 100, 60)
-        gone = harness.wait_until(lambda: not harness.windows_of_size(102, 62), 3)
-        self.assertTrue(gone, "the frame goes with the release")
 
     def test_right_button_click_on_a_handle_captures_too(self):
         s = self.start()
