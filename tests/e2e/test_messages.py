@@ -62,8 +62,10 @@ class MessageBox(RecorteTestCase):
         ax, ay = s.x + 53, s.y + 53
         harness.drag([(s.x + 47, s.y + 47), (ax + 160, ay + 110)], step=20, pause=0.05, rest=0.3)
         self.wait_snapshot(160, 110)
+        # Not the magnifier (138 x 138), as large as a box and maybe still on its way off the screen.
         boxes = harness.wait_until(lambda: [w for w in harness.toplevel_windows()
-                                            if w.mapped and w.width > 100 and w.height > 40 and w.id != s.id], 10)
+                                            if w.mapped and w.width > 100 and w.height > 40 and w.id != s.id
+                                            and (w.width, w.height) != (138, 138)], 10)
         self.assertEqual(len(boxes), 1, "one message box: %s" % boxes)
         box = boxes[0]
         time.sleep(0.3)
