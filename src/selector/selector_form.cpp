@@ -10,6 +10,7 @@
 #include "selector/ClickSound.h"
 #include "selector/EditorLauncher.h"
 #include "vcl/core/DragGeometry.h"
+#include "vcl/core/TilePlacement.h"
 #include "vcl/win32/ReplacedFile.h"
 
 using namespace vcl;
@@ -210,10 +211,12 @@ void TForm1::FondoMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
 
 void TForm1::FondoMouseMove(TObject*, TShiftState, int X, int Y) {
     Pantalla->SetTransparent(true);
-    if (Dragging) {
-        SetLeft(Left() + (X - GrabX));
-        SetTop(Top() + (Y - GrabY));
-    }
+    if (Dragging) MoveTileTo(Left() + (X - GrabX), Top() + (Y - GrabY));
+}
+
+void TForm1::MoveTileTo(int left, int top) {
+    const TilePlacement::Spot at = TilePlacement::Keep({left, top}, Width(), Height(), Monitors::WorkAreas());
+    SetBounds(at.left, at.top, Width(), Height());
 }
 
 void TForm1::FondoMouseUp(TObject*, TMouseButton, TShiftState, int, int) { Dragging = false; }
@@ -285,37 +288,38 @@ void TForm1::de_abMouseDown(TObject*, TMouseButton b, TShiftState, int, int) {
 }
 
 void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
-    int dx = 0, dy = 0;
-    switch (Key) {
-        case VK_LEFT: dx = -1; break;
-        case VK_RIGHT: dx = 1; break;
-        case VK_UP: dy = -1; break;
-        case VK_DOWN: dy = 1; break;
-        case VK_ESCAPE:
-            if (!CornerDragActive) return;
-            Form3->Close();
-            DragAids::Hide();
-            LetPointerGo();
-            CornerDragActive = false;
-            cornerDragHeld_ = false;
-            dragAbandoned_ = true;
-            return;
-        default: return;
-    }
-    const int step = Shift.shift ? 10 : 1;
-    dx *= step;
-    dy *= step;
-    if (!CornerDragActive) {
-        // No drag held: the tile itself moves, and with it the anchor of the next drag.
-        SetBounds(Left() + dx, Top() + dy, Width(), Height());
+    if (Key == VK_ESCAPE) {
+        if (!CornerDragActive) return;
+        Form3->Close();
+        DragAids::Hide();
+        LetPointerGo();
+        CornerDragActive = false;
+        cornerDragHeld_ = false;
+        dragAbandoned_ = true;
         return;
     }
-    // The far corner of the drag moves, and the pointer with it: the release captures from there.
+    ArrowKeys::Step step;
+    if (!ArrowKeys::Add(Key, Shift.shift, step)) return;
+    // The arrow keys already waiting behind this one make one step with it, so that however fast
+    // they come the program keeps up, and a release that follows them is handled next. During a
+    // drag the pointer moves that the program's own steps cause are taken out with them.
+    ArrowKeys::TakeQueued(Handle(), CornerDragActive, step);
+    if (!CornerDragActive) {
+        // No drag held: the tile itself moves, and with it the anchor of the next drag; it stays
+        // wholly on the screens.
+        MoveTileTo(Left() + step.dx, Top() + step.dy);
+        return;
+    }
+    // The far corner of the drag moves, and the pointer with it, as far as the screens go: the
+    // release captures from there.
     SampleCursor();
-    CursorPos = TPoint{CursorPos.x + dx, CursorPos.y + dy};
+    const DragGeometry::Point corner = DragGeometry::KeepOnScreen(
+        {CursorPos.x + step.dx, CursorPos.y + step.dy}, Monitors::Bounds(), Monitors::PointerReach());
+    CursorPos = TPoint{corner.x, corner.y};
     HoldPointerAfterWarp();
     SetCursorPos(CursorPos.x, CursorPos.y);
-    PlaceFrame();
+    // A release next in the queue hides the frame at once: it is not placed for it first.
+    if (!step.releaseNext) PlaceFrame();
 }
 
 void TForm1::HoldPointerAfterWarp() {
@@ -324,8 +328,10 @@ void TForm1::HoldPointerAfterWarp() {
     // the drag would never end. A confinement holds the pointer for the program again: to the
     // whole virtual screen but its last column, which no drag down or right can reach anyway
     // (the far edge is not captured). It ends with the drag.
-    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const RECT all{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1, y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    // Once a drag: the confinement lasts through every later warp.
+    if (pointerHeld_) return;
+    const ScreenRect reach = Monitors::PointerReach();
+    const RECT all{reach.left, reach.top, reach.right, reach.bottom};
     pointerHeld_ = ClipCursor(&all) != 0;
 }
 
@@ -340,6 +346,9 @@ void TForm1::de_abMouseMove(TObject*, TShiftState, int, int) {
     // The move comes before the tick that would sample where it went: the frame is placed from
     // a sample taken now, never from one older than the move (a failed read keeps the last).
     SampleCursor();
+    // A move that brings nothing new (the one a program's own warp of the pointer causes) leaves
+    // the frame where it is.
+    if (Form3->Visible() && CursorPos.x == framePlacedFrom_.x && CursorPos.y == framePlacedFrom_.y) return;
     PlaceFrame();
 }
 

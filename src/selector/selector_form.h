@@ -123,9 +123,12 @@ private:
     bool SampleCursor();
     void HideOwnWindows();
     void PressCorner(vcl::TMouseButton button, int anchorX, int anchorY);
+    // Moves the tile towards (left, top), as far as it stays wholly on the monitors' work areas.
+    void MoveTileTo(int left, int top);
     void PlaceFrame();
     // After the program moved the pointer during a drag: keeps it the program's until the
-    // release (a confinement to the virtual screen), and lets it go at the drag's end.
+    // release (a confinement to the virtual screen, made once a drag), and lets it go at the
+    // drag's end.
     void HoldPointerAfterWarp();
     void LetPointerGo();
     void ShowAgainOnTop();

@@ -2,11 +2,13 @@
 
 // Everything the program's windows use from the class library.
 
+#include "vcl/win32/ArrowKeys.h"
 #include "vcl/win32/Dialogs.h"
 #include "vcl/win32/Exceptions.h"
 #include "vcl/gdi/GdiCounter.h"
 #include "vcl/gdi/GdiObject.h"
 #include "vcl/layout/HandlerTable.h"
+#include "vcl/win32/Monitors.h"
 #include "vcl/win32/TApplication.h"
 #include "vcl/win32/TBevel.h"
 #include "vcl/win32/TBitmap.h"

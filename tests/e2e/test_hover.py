@@ -1,7 +1,9 @@
-"""The centre icon's hover look with the real mouse: opaque (its white corners drawn) while the
-mouse moves over it, and see-through again only after a move over the background or the close
-button; moves over a corner handle or off the selector change nothing."""
+"""The centre icon's hover look with the real mouse: see-through (the background showing at its
+white corners) from the first paint, opaque while the mouse moves over it, and see-through again
+only after a move over the background or the close button; moves over a corner handle or off the
+selector change nothing."""
 
+import os
 import time
 import unittest
 
@@ -9,6 +11,10 @@ import harness
 from recorte_session import RecorteTestCase
 
 WHITE = (255, 255, 255)
+ICON = harness.read_bmp(os.path.join(harness.REPO, "resources", "pantalla.bmp"))
+BACKGROUND = harness.read_bmp(os.path.join(harness.REPO, "resources", "fondo.bmp"))
+# The icon's white pixels (its corners), in the icon's coordinates; it sits at (18, 18).
+CORNERS = [(x, y) for y in range(ICON.height) for x in range(ICON.width) if ICON.pixel(x, y) == WHITE]
 
 
 class Hover(RecorteTestCase):
@@ -17,10 +23,19 @@ class Hover(RecorteTestCase):
         time.sleep(0.15)
         return harness.screenshot().pixel(s.x + 18, s.y + 18)
 
-    def test_icon_lights_up_under_the_mouse(self):
+    def test_the_icons_corners_show_the_background_from_the_first_paint(self):
         harness.move(5, 5)  # nowhere near where the selector will appear
         s = self.start()
-        self.assertEqual(self.icon_corner(s), WHITE, "opaque at start")
+        shot = harness.screenshot()
+        self.assertGreater(len(CORNERS), 40)
+        wrong = [(x, y, shot.pixel(s.x + 18 + x, s.y + 18 + y)) for x, y in CORNERS
+                 if shot.pixel(s.x + 18 + x, s.y + 18 + y) != BACKGROUND.pixel(18 + x, 18 + y)]
+        self.assertEqual(wrong, [], "the background shows at every white pixel of the icon")
+
+    def test_icon_lights_up_under_the_mouse(self):
+        harness.move(5, 5)
+        s = self.start()
+        self.assertNotEqual(self.icon_corner(s), WHITE, "see-through at start")
         steps = [
             ((8, 26), False),    # over the background: see-through
             ((20, 20), True),    # over the icon: opaque

@@ -1,8 +1,9 @@
 """Several monitors (RECORTE_MONITORS=4 in scripts/testenv.sh: the primary with one monitor right
 of it, one left of it and one above it): a hint shows under the cursor on the monitor the cursor
 is on, a region on a monitor with negative coordinates is captured pixel for pixel, a corner
-drag's read-out and magnifier stay on the cursor's monitor near each of its corners, and a
-message box shows on the monitor of the selector, clear of it."""
+drag's read-out and magnifier stay on the cursor's monitor near each of its corners, a message box
+shows on the monitor of the selector, clear of it, and neither drags nor keys take the tile where
+no monitor is, while keys still take it from one monitor to the next."""
 
 import shutil
 
@@ -133,6 +134,23 @@ class Monitors(RecorteTestCase):
                 harness.release(1)
             harness.move(*MIDDLE[name])
             time.sleep(0.1)
+
+    def test_drags_and_keys_keep_the_tile_on_the_monitors(self):
+        s = self.move_selector(self.start(), "left")
+        tile = lambda: [(w.x, w.y) for w in harness.windows_of_size(53, 53, mapped=None) if w.mapped]
+        def wait_tile(where):
+            self.assertTrue(harness.wait_until(lambda: tile() == [where], 5), "tile at %s, not %s" % (tile(), where))
+        # Past the left monitor's left edge and up against its top, above which no monitor is.
+        left, top = MONITORS["left"][:2]
+        harness.drag([(s.x + 8, s.y + 26), (left, top + 100), (left, top)], step=20, pause=0.005, rest=0.1)
+        wait_tile((left, top))
+        harness.click(left + 8, top + 26)  # the background takes the keyboard
+        subprocess.run(["xdotool", "key", "--delay", "12"] + ["shift+Up"] * 5, check=True)
+        # Across the seam into the primary, then up into the monitor above it, as far as it goes.
+        subprocess.run(["xdotool", "key", "--delay", "12"] + ["shift+Right"] * 70, check=True)
+        wait_tile((left + 700, top))
+        subprocess.run(["xdotool", "key", "--delay", "12"] + ["shift+Up"] * 60, check=True)
+        wait_tile((left + 700, MONITORS["above"][1]))
 
     def test_a_message_box_shows_on_the_selectors_monitor(self):
         # Neither Paint's stand-in nor the shell's opening: the whole-screen command's picture is

@@ -1,9 +1,12 @@
 """Pixel-precise selection with the real mouse and keyboard: the size read-out beside a corner drag
 says the size of the picture the release writes, the magnifier shows the desktop's pixels around
 the cursor enlarged, the arrow keys move the drag's far corner (or, with no drag, the selector) by
-one pixel or ten, and no picture ever holds the read-out or the magnifier."""
+one pixel or ten, and no picture ever holds the read-out or the magnifier. Neither keys nor drags
+take the tile or a far corner off the screen, and keys that come faster than the program handles
+them still leave a release that ends the drag with the right picture."""
 
 import os
+import subprocess
 import time
 import unittest
 
@@ -22,6 +25,21 @@ def readouts():
 
 def magnifiers():
     return [w for w in harness.toplevel_windows() if w.mapped and (w.width, w.height) == (LENS, LENS)]
+
+
+def screen_size():
+    out = subprocess.run(["xdpyinfo"], check=True, stdout=subprocess.PIPE).stdout.decode()
+    w, h = next(line.split()[1] for line in out.splitlines() if "dimensions:" in line).split("x")
+    return int(w), int(h)
+
+
+def keys(name, count, delay_ms):
+    """Presses and releases a key `count` times, `delay_ms` apart, in one burst of input."""
+    subprocess.run(["xdotool", "key", "--delay", str(delay_ms)] + [name] * count, check=True)
+
+
+def tiles():
+    return harness.windows_of_size(53, 53, mapped=None)
 
 
 def frame_ring(anchor, cursor):
@@ -50,13 +68,13 @@ class Precision(RecorteTestCase):
         shown = harness.wait_until(lambda: [w.name for w in readouts()] == [text], 3)
         self.assertTrue(shown, "read-out %r, not %r" % ([w.name for w in readouts()], text))
 
-    def release_and_check(self, anchor, width, height):
+    def release_and_check(self, anchor, width, height, release=lambda: harness.release(1)):
         """Releases; the picture is the desktop's rectangle from the anchor (nothing for an empty
         one), and the read-out and the magnifier are gone."""
         path = self.snapshot_path()
         if os.path.exists(path):
             os.remove(path)
-        harness.release(1)
+        release()
         gone = harness.wait_until(lambda: not readouts() and not magnifiers(), 3)
         self.assertTrue(gone, "the read-out and the magnifier go with the release: %s" % (readouts() + magnifiers()))
         if width == 0 or height == 0:
@@ -140,6 +158,73 @@ class Precision(RecorteTestCase):
         self.walk((x + 47, y + 47), (anchor[0] + 40, anchor[1] + 30))
         time.sleep(0.2)
         self.release_and_check(anchor, 40, 30)
+
+    def wait_tile(self, where):
+        """The tile once it is mapped at `where`, or a failure naming where it is."""
+        at = harness.wait_until(lambda: [(t.x, t.y) for t in tiles() if t.mapped] == [where], 5)
+        self.assertTrue(at, "the tile should be mapped at %s: %s" % (where, tiles()))
+
+    def test_keys_and_drags_keep_the_tile_wholly_on_the_screen(self):
+        width, height = screen_size()
+        s = self.start()
+        harness.click(s.x + 8, s.y + 26)  # the background takes the keyboard
+        keys("shift+Down", 150, 12)
+        self.wait_tile((s.x, height - 53))
+        # Still reachable: the keys bring it back.
+        harness.key("shift+Up")
+        self.wait_tile((s.x, height - 63))
+        # Dragged by its background past every edge, it stops flush against it.
+        x, y = s.x, height - 63
+        for name, to, where in [("left", lambda: (0, 300), lambda: (0, 300 - 26)),
+                                ("top", lambda: (200, 0), lambda: (200 - 8, 0)),
+                                ("right", lambda: (width - 1, 300), lambda: (width - 53, 300 - 26)),
+                                ("bottom", lambda: (300, height - 1), lambda: (300 - 8, height - 53))]:
+            with self.subTest(edge=name):
+                harness.drag([(x + 8, y + 26), to()], step=40, pause=0.01, rest=0.1)
+                self.wait_tile(where())
+                x, y = where()
+        # At the bottom edge, further keys do not push it off.
+        harness.click(x + 8, y + 26)
+        keys("shift+Down", 5, 12)
+        keys("shift+Right", 100, 12)
+        self.wait_tile((width - 53, height - 53))
+
+    def test_keys_at_a_screen_edge_keep_the_far_corner_on_the_screen(self):
+        width, height = screen_size()
+        s = self.start()
+        for name, handle, anchor, toward, key, corner in [
+                ("left", (6, 6), (s.x, s.y), (3, s.y - 40), "shift+Left", (0, s.y - 40)),
+                ("top", (6, 6), (s.x, s.y), (s.x - 60, 2), "shift+Up", (s.x - 60, 0)),
+                ("right", (47, 47), (s.x + 53, s.y + 53), (width - 4, s.y + 90), "shift+Right", (width - 2, s.y + 90)),
+                ("bottom", (47, 47), (s.x + 53, s.y + 53), (s.x + 70, height - 3), "shift+Down", (s.x + 70, height - 1))]:
+            with self.subTest(edge=name):
+                harness.move(s.x + handle[0], s.y + handle[1])
+                harness.press(1)
+                self.walk((s.x + handle[0], s.y + handle[1]), toward)
+                keys(key, 3, 30)
+                left, top = min(anchor[0], corner[0]), min(anchor[1], corner[1])
+                w, h = abs(corner[0] - anchor[0]), abs(corner[1] - anchor[1])
+                self.wait_readout("%d x %d" % (w, h))
+                # One more key, and the release right behind it, before the sampler's next tick.
+                late = ["xdotool", "key", "--delay", "0", key, "mouseup", "1"]
+                self.release_and_check((left, top), w, h, lambda: subprocess.run(late, check=True))
+                harness.move(s.x + 26, s.y - 30)
+
+    def test_a_release_after_keys_faster_than_they_are_handled_ends_the_drag(self):
+        s = self.start()
+        anchor = self.press_corner(s)
+        self.walk((s.x + 47, s.y + 47), (anchor[0] + 100, anchor[1] + 60))
+        time.sleep(0.2)
+        self.wait_readout("100 x 60")
+        # A few hundred keys a second, more than one step of the frame and its aids can follow;
+        # the release comes straight after them.
+        keys("shift+Left", 300, 2)
+        self.release_and_check((0, anchor[1]), anchor[0], 60)
+        # The pointer is the user's again: it reaches the last column, which the confinement of
+        # a drag leaves out.
+        width, _ = screen_size()
+        harness.move(width - 1, 10)
+        self.assertEqual(harness.pointer(), (width - 1, 10))
 
 
 if __name__ == "__main__":

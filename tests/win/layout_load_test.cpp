@@ -425,7 +425,7 @@ TEST(LayoutLoad, TheProgramsWindowsLoadWithEveryControlBound) {
     EXPECT_EQ(selector.Pantalla->Hint(), "_Copiar Toda la Pantalla !");
     EXPECT_EQ(selector.Fondo->Hint(), "_Busque y Sit\xFA" "e la Imagen !");
     EXPECT_EQ(selector.Edit1->Text(), "Edit1");
-    EXPECT_FALSE(selector.Pantalla->Transparent());
+    EXPECT_TRUE(selector.Pantalla->Transparent());  // see-through until the mouse comes over it
     EXPECT_EQ(selector.Pantalla->Picture()->BottomLeft(), 0xFFFFFFu);
     EXPECT_EQ(frame.Width(), 115);
     EXPECT_EQ(frame.Height(), 56);

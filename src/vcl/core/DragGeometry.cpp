@@ -33,4 +33,24 @@ DragGeometry::Result DragGeometry::Of(int32_t anchorX, int32_t anchorY, int32_t 
     return r;
 }
 
+DragGeometry::Point DragGeometry::KeepOnScreen(Point wanted, const std::vector<ScreenRect>& monitors,
+                                              const ScreenRect& reach) {
+    auto into = [](Point p, const ScreenRect& r) {
+        if (r.left >= r.right || r.top >= r.bottom) return p;
+        return Point{std::clamp(p.x, r.left, r.right - 1), std::clamp(p.y, r.top, r.bottom - 1)};
+    };
+    Point best = wanted;
+    int64_t bestDistance = -1;
+    for (const ScreenRect& m : monitors) {
+        if (m.left >= m.right || m.top >= m.bottom) continue;
+        const Point on = into(wanted, m);
+        const int64_t d = std::abs(int64_t(on.x) - wanted.x) + std::abs(int64_t(on.y) - wanted.y);
+        if (bestDistance < 0 || d < bestDistance) {
+            best = on;
+            bestDistance = d;
+        }
+    }
+    return into(best, reach);
+}
+
 }  // namespace vcl

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "vcl/core/HintPlacement.h"
 
 namespace vcl {
 
@@ -27,6 +30,15 @@ public:
     };
 
     static Result Of(int32_t anchorX, int32_t anchorY, int32_t sampleX, int32_t sampleY);
+
+    struct Point {
+        int32_t x = 0, y = 0;
+        bool operator==(const Point&) const = default;
+    };
+    // Where a far corner moved by keys may go: on a pixel of a monitor (of the nearest one when
+    // the point is on none) and inside `reach` (right and bottom exclusive), so that the capture
+    // rectangle holds only what is on the screens and the pointer can be put there.
+    static Point KeepOnScreen(Point wanted, const std::vector<ScreenRect>& monitors, const ScreenRect& reach);
 };
 
 }  // namespace vcl

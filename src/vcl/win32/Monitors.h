@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "vcl/core/HintPlacement.h"
+
+namespace vcl {
+
+// The monitors of the desktop as the system reports them now, in screen pixels.
+class Monitors {
+public:
+    // Each monitor's whole rectangle; the primary screen's when none can be listed.
+    static std::vector<ScreenRect> Bounds();
+    // Each monitor's work area (less the taskbars and docked panels); the primary screen's when
+    // none can be listed.
+    static std::vector<ScreenRect> WorkAreas();
+    // The virtual screen that the pointer can reach while the program confines it: all monitors'
+    // bounding rectangle less its last column (a confinement to the whole of it is no confinement
+    // under Wine). Right and bottom exclusive.
+    static ScreenRect PointerReach();
+};
+
+}  // namespace vcl
