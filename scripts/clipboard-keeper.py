@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Keeps Recorte's last capture on the X clipboard after Recorte has ended.
 
 Under Wine the clipboard's picture is served by Wine's own processes, which leave a few seconds
@@ -15,7 +15,8 @@ import gi
 
 gi.require_version("Gdk", "3.0")
 gi.require_version("Gtk", "3.0")
-from gi.repository import Gdk, GdkPixbuf, Gtk  # noqa: E402
+gi.require_version("GdkX11", "3.0")
+from gi.repository import Gdk, GdkPixbuf, GdkX11, GLib, Gtk  # noqa: E402,F401 (GdkX11: the windows' get_xid)
 
 
 def offered_picture(clipboard):
@@ -27,7 +28,7 @@ def offered_picture(clipboard):
     try:
         loader.write(data.get_data())
         loader.close()
-    except gi.repository.GLib.Error:
+    except GLib.Error:
         return None
     return loader.get_pixbuf()
 
@@ -38,12 +39,14 @@ def main():
     if picture is None:
         return 0
 
+    clipboard.set_image(picture)
+    own = Gdk.selection_owner_get(Gdk.SELECTION_CLIPBOARD)
+
     def owner_changed(_clipboard, event):
-        # GTK names the owner only when it is one of this program's windows.
-        if event.owner is None:
+        # Another window than the one GTK took the clipboard with: another program copied.
+        if own is None or event.owner is None or event.owner.get_xid() != own.get_xid():
             Gtk.main_quit()
 
-    clipboard.set_image(picture)
     clipboard.connect("owner-change", owner_changed)
     Gtk.main()
     return 0

@@ -395,8 +395,9 @@ wine_pid=
 # left behind), and ends when another program takes the clipboard. A virtual display ends with
 # the run, its clipboard with it.
 if [ -z "$headless" ]; then
-  if python3 -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null; then
-    setsid python3 "$repo/scripts/clipboard-keeper.py" </dev/null >/dev/null 2>&1 &
+  # (Debian's python3, for which python3-gi is installed.)
+  if /usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null; then
+    setsid /usr/bin/python3 "$repo/scripts/clipboard-keeper.py" </dev/null >/dev/null 2>&1 &
   else
     say "the last capture leaves the clipboard with Wine (python3-gi and gir1.2-gtk-3.0 keep it: make deps)"
   fi
