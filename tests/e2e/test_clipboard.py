@@ -216,19 +216,22 @@ class Clipboard(RecorteTestCase):
                 for i in range(4):
                     picture = self.capture_screen(s) if i % 2 else self.capture_region(s, 60 + 10 * i, 40 + 10 * i)
                     size = "%dx%d" % picture[:2]
-                    want = ("dib=%s " if win32 else "%s ") % size
-                    self.assertTrue(harness.wait_until(lambda: (read(log).splitlines()[-1] + " ").startswith(want), 20),
-                                    "capture %d did not reach it: %s" % (i + 1, read(log).splitlines()))
-                    # (Only once the watcher has it: a paste at the very moment of its request
-                    # can go unanswered by Wine's X side; see docs/behaviour.md.)
-                    self.assert_offered(picture)
+                    # Every capture is the clipboard's, and no box comes. (Under Wine 8 a GTK
+                    # manager's request can hold Wine's X side up to about 15 s, and a paste
+                    # waits behind it: see docs/behaviour.md.)
+                    self.assertTrue(harness.wait_until(lambda: offers(picture), 30),
+                                    "capture %d is not on the clipboard: %s" % (i + 1, targets()))
                     self.assertEqual(self.boxes(s), [], "a box came up after capture %d" % (i + 1))
                     if win32:
-                        # All three formats whole: the V5 with its fourth byte declared alpha,
-                        # every pixel opaque; a PNG.
+                        # The listener read it at once, whole in all three formats: the V5 with
+                        # its fourth byte declared alpha, every pixel opaque; a PNG.
+                        self.assertTrue(harness.wait_until(lambda: read(log).splitlines()[-1].startswith("dib=%s " % size), 10),
+                                        "capture %d did not reach it: %s" % (i + 1, read(log).splitlines()))
                         line = read(log).splitlines()[-1]
                         self.assertIn(" v5=%s/3/ff000000/1 " % size, line)
                         self.assertRegex(line, r" png=\d+$")
+                # The manager got the last capture too.
+                self.assertTrue(harness.wait_until(lambda: size in read(log), 30), read(log).splitlines())
                 self.assertEqual(self.boxes(s), [])
                 self.program.kill()
                 os.killpg(watcher.pid, signal.SIGKILL)
