@@ -46,7 +46,9 @@ def targets():
 
 def clear_clipboard():
     """Another X program takes the clipboard with a bit of text."""
-    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"text", check=True, timeout=10)
+    # (xclip stays to serve it: not on this test's output, which the test runner waits on.)
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"text", stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True, timeout=10)
 
 
 def rgb_of_file(path):

@@ -342,7 +342,9 @@ class MakeRun(unittest.TestCase):
             data = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"],
                                   stdout=subprocess.PIPE, timeout=10).stdout
             self.assertEqual(magick_rgb("-", data), region, "the kept %s is not the region" % target)
-        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"text", check=True, timeout=10)
+        # (xclip stays to serve it: not on this test's output, which the test runner waits on.)
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"text", stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True, timeout=10)
         self.assert_ended_cleanly(run)
 
     def test_headless_it_is_used_through_a_vnc_client(self):
