@@ -15,12 +15,11 @@ import subprocess
 import sys
 import unittest
 
-# Pillow and GTK are Debian's (python3-pil, python3-gi): the test runs in Debian's own python3.
+# Pillow and GTK are Debian's (python3-pil, python3-gi): the test runs in Debian's own python3
+# (another test that only borrows clear_clipboard runs wherever it runs).
 SYSTEM_PYTHON = "/usr/bin/python3"
 if os.path.realpath(sys.executable) != os.path.realpath(SYSTEM_PYTHON) and __name__ == "__main__":
     os.execv(SYSTEM_PYTHON, [SYSTEM_PYTHON] + sys.argv)
-
-from PIL import Image  # noqa: E402
 
 import harness  # noqa: E402
 from recorte_session import EXE, RecorteTestCase  # noqa: E402
@@ -53,12 +52,14 @@ def clear_clipboard():
 
 def rgb_of_file(path):
     """(width, height, top-down RGB bytes) of a picture file, as Pillow reads it."""
+    from PIL import Image
     with Image.open(path) as image:
         return image.width, image.height, image.convert("RGB").tobytes()
 
 
 def pillow_decode(data):
     """(width, height, RGB bytes, opaque) of a picture in memory, as Pillow reads it."""
+    from PIL import Image
     with Image.open(io.BytesIO(data)) as image:
         image.load()
         opaque = "A" not in image.getbands() or image.getchannel("A").getextrema() == (255, 255)
