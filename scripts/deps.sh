@@ -12,18 +12,21 @@ set -euo pipefail
 default_packages=(
   make cmake python3
   g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686  # the Windows build
+  libz-mingw-w64-dev                                                    # its PNG compression
   wine wine32:i386                                                      # running it on Linux
   libxi6:i386                  # Wine holds the pointer it moves (the arrow keys of a drag) through XInput2
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev                # the test display
   openbox                                                               # a window manager for the tests
-  g++ googletest libgtest-dev                                           # native tests
+  g++ googletest libgtest-dev zlib1g-dev                                # native tests
+  python3-gi gir1.2-gtk-3.0    # the clipboard's keeper after Recorte ends (scripts/clipboard-keeper.py)
 )
 # What only the tests need: the tools `make run` installs when it needs them (the VNC server
 # of a run without a display, the image program where a desktop has none), a real VNC client
 # to drive such a run, the desktop tools through which a test gives a desktop a default image
 # program, the X clipboard's reader, the image loaders through which a test opens the pictures
 # as other programs do (Pillow, GTK's gdk-pixbuf; ImageMagick is above), and a display of
-# several monitors for Wine.
+# several monitors for Wine, a real browser and GTK to paste the clipboard's picture into, and
+# strace to hold the snapshot's write while a paste comes.
 test_packages=(
   x11vnc mtpaint
   xtightvncviewer
@@ -33,6 +36,7 @@ test_packages=(
   xserver-xephyr libxinerama1:i386
   libasound2                   # a test plays a sound through the test environment's ALSA set-up
   stress-ng                    # the CPU hogs of `make stress-test` (taskset is in util-linux)
+  chromium strace
 )
 if [ "${1:-}" = --test ]; then
   packages=("${default_packages[@]}" "${test_packages[@]}")

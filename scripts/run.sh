@@ -392,4 +392,17 @@ wine_pid=$!
 status=0
 wait "$wine_pid" || status=$?
 wine_pid=
+# Recorte ended by itself. On a display of the user's own its last capture stays on the
+# clipboard, as on Windows: Wine serves it only while Wine's processes live (a few seconds
+# more), so a keeper takes it over now, on its own (scripts/clipboard-keeper.py, the one thing
+# left behind), and ends when another program takes the clipboard. A virtual display ends with
+# the run, its clipboard with it.
+if [ -z "$headless" ]; then
+  # (Debian's python3, for which python3-gi is installed.)
+  if /usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null; then
+    setsid /usr/bin/python3 "$repo/scripts/clipboard-keeper.py" </dev/null >/dev/null 2>&1 &
+  else
+    say "the last capture leaves the clipboard with Wine (python3-gi and gir1.2-gtk-3.0 keep it: make deps)"
+  fi
+fi
 exit "$status"

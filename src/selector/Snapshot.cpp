@@ -40,8 +40,8 @@ std::string SaveFailureText(const EFCreateError& e, const CaptureRequest& reques
     return text;
 }
 
-std::unique_ptr<TBitmap> MakeBitmap(const CaptureRequest& request) {
-    auto bitmap = std::make_unique<TBitmap>();
+std::shared_ptr<TBitmap> MakeBitmap(const CaptureRequest& request) {
+    auto bitmap = std::make_shared<TBitmap>();
     bitmap->SetHeight(request.height);
     bitmap->SetWidth(request.width);
     return bitmap;
@@ -51,54 +51,66 @@ std::unique_ptr<TBitmap> MakeBitmap(const CaptureRequest& request) {
 
 void Snapshot::Prepare(const CaptureRequest& request) {
     ready_.reset();
+    claimTried_ = false;
     if (request.width <= 0 || request.height <= 0) return;
+    if (request.toClipboard) {
+        claimed_ = clipboard_.Claim();
+        claimTried_ = true;
+    }
     ready_ = MakeBitmap(request);
     ready_->TouchPixels();
 }
 
 bool Snapshot::Take(const CaptureRequest& request) {
-    std::unique_ptr<TBitmap> made = std::move(ready_);
+    std::shared_ptr<TBitmap> made = std::move(ready_);
+    const bool claimTried = claimTried_;
+    claimTried_ = false;
     if (request.width <= 0 || request.height <= 0) return true;
+    bool placed = !request.toClipboard || (claimTried ? claimed_ : clipboard_.Claim());
+    const bool claimed = request.toClipboard && placed;
     if (!made || made->Width() != request.width || made->Height() != request.height) made = MakeBitmap(request);
     TBitmap& bitmap = *made;
-    if (!bitmap.Bits()) throw ECaptureError(kCopyFailed);
-    const WindowDC screen = WindowDC::OfWindow(nullptr);
-    if (!screen.Handle()) throw ECaptureError(kCopyFailed);
-    // Only the part of the rectangle that lies on the screens is copied; pixels beyond them
-    // stay black.
-    const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    const int64_t l = std::max<int64_t>(request.left, vx);
-    const int64_t t = std::max<int64_t>(request.top, vy);
-    const int64_t r = std::min<int64_t>(int64_t(request.left) + request.width,
-                                        int64_t(vx) + GetSystemMetrics(SM_CXVIRTUALSCREEN));
-    const int64_t b = std::min<int64_t>(int64_t(request.top) + request.height,
-                                        int64_t(vy) + GetSystemMetrics(SM_CYVIRTUALSCREEN));
-    // A large rectangle goes in bands of rows: the platform holds a picture of each block it
-    // copies on the way, which then stays small beside the bitmap.
-    const int64_t rowBytes = (r - l) * 4;
-    const int64_t band = rowBytes > 0 ? std::max<int64_t>(1, BandBytes / rowBytes) : 1;
-    bool copied = true;
-    for (int64_t y = t; copied && r > l && y < b; y += band)
-        copied = BitBlt(bitmap.Canvas()->Handle(), int(l - request.left), int(y - request.top), int(r - l),
-                        int(std::min(band, b - y)), screen.Handle(), int(l), int(y), SRCCOPY) != 0;
-    if (!copied) throw ECaptureError(kCopyFailed);
+    try {
+        if (!bitmap.Bits()) throw ECaptureError(kCopyFailed);
+        const WindowDC screen = WindowDC::OfWindow(nullptr);
+        if (!screen.Handle()) throw ECaptureError(kCopyFailed);
+        // Only the part of the rectangle that lies on the screens is copied; pixels beyond them
+        // stay black.
+        const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
+        const int64_t l = std::max<int64_t>(request.left, vx);
+        const int64_t t = std::max<int64_t>(request.top, vy);
+        const int64_t r = std::min<int64_t>(int64_t(request.left) + request.width,
+                                            int64_t(vx) + GetSystemMetrics(SM_CXVIRTUALSCREEN));
+        const int64_t b = std::min<int64_t>(int64_t(request.top) + request.height,
+                                            int64_t(vy) + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+        // A large rectangle goes in bands of rows: the platform holds a picture of each block it
+        // copies on the way, which then stays small beside the bitmap.
+        const int64_t rowBytes = (r - l) * 4;
+        const int64_t band = rowBytes > 0 ? std::max<int64_t>(1, BandBytes / rowBytes) : 1;
+        bool copied = true;
+        for (int64_t y = t; copied && r > l && y < b; y += band)
+            copied = BitBlt(bitmap.Canvas()->Handle(), int(l - request.left), int(y - request.top), int(r - l),
+                            int(std::min(band, b - y)), screen.Handle(), int(l), int(y), SRCCOPY) != 0;
+        if (!copied) throw ECaptureError(kCopyFailed);
+    } catch (const ECaptureError&) {
+        // The clipboard announces nothing it cannot give.
+        if (claimed) clipboard_.Withdraw();
+        throw;
+    }
     // A 32-bit screen leaves the fourth byte of each pixel to whatever drew it; every picture
     // says opaque there, so that no program that opens it shows part of it see-through.
     if (bitmap.BitsPerPixel() == 32) {
         GdiFlush();
         MakeOpaque(static_cast<uint32_t*>(bitmap.Bits()), size_t(request.width) * size_t(request.height));
     }
-    // The clipboard first, so that the capture is there even when the file cannot be written:
-    // taken for the picture before the file, which the user waits for, its bits put there just
-    // after it, written or not.
-    HWND owner = Application->Handle();
-    bool placed = !request.toClipboard || TBitmap::ClaimClipboard(owner);
+    // The clipboard, claimed before the copy, renders this picture from now on, whenever a
+    // program asks: while the file is written a request waits for the handler's end (the
+    // message loop), and is answered even when the file cannot be written.
+    if (claimed) clipboard_.Provide(made);
     try {
         bitmap.SaveToFile(request.fileName);
     } catch (const EFCreateError& e) {
-        if (request.toClipboard && placed) placed = bitmap.FillClipboard(owner);
         throw EFCreateError(SaveFailureText(e, request, !placed), e.FileName(), e.Reason(), e.Code());
     }
-    if (request.toClipboard && placed) placed = bitmap.FillClipboard(owner);
     return placed;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "vcl/win32/TBitmap.h"
+#include "vcl/win32/TClipboard.h"
 
 // One capture as a value: a rectangle of the screen (screen pixels, any sign), the file it is
 // written to, and whether it also goes on the clipboard.
@@ -15,16 +16,18 @@ struct CaptureRequest {
 };
 
 // Takes snapshots of the screen: the rectangle of a capture request copied (a large one in bands
-// of rows) into a bitmap of the screen's depth, made opaque, put on the clipboard when asked,
-// then written to the file whole or not at all.
+// of rows) into a bitmap of the screen's depth, made opaque, offered on the clipboard when asked
+// (claimed before the copy, rendered when a program asks), then written to the file whole or not
+// at all.
 class Snapshot {
 public:
     // The most of the screen copied in one block, in bytes of 32-bit pixels: a whole 1920 x 1080
     // screen takes two blocks, a 3840 x 2160 one six.
     static inline int64_t BandBytes = 6 << 20;
 
-    // Makes the bitmap for `request` and brings its memory in, so that the copy that follows
-    // does not wait for it (done during the pause before the copy).
+    // Claims the clipboard for `request` when it goes there, which frees the previous picture,
+    // then makes the bitmap and brings its memory in, so that the copy that follows waits for
+    // neither (done during the pause before the copy).
     void Prepare(const CaptureRequest& request);
     // Takes the snapshot `request` asks for, with the bitmap Prepare made when it fits. Returns
     // false when the picture should have gone on the clipboard and another program held it. An
@@ -33,6 +36,11 @@ public:
     // picture is, the file's full path and the cause.
     bool Take(const CaptureRequest& request);
 
+    vcl::TClipboard& Clipboard() { return clipboard_; }
+
 private:
-    std::unique_ptr<vcl::TBitmap> ready_;  // made by Prepare, taken by Take
+    vcl::TClipboard clipboard_;
+    std::shared_ptr<vcl::TBitmap> ready_;  // made by Prepare, taken by Take
+    bool claimTried_ = false;              // Prepare asked for the clipboard, for the next Take
+    bool claimed_ = false;                 // and had it
 };

@@ -48,6 +48,15 @@ def environment_of(pid):
         return dict(item.decode("latin-1").split("=", 1) for item in f.read().split(b"\0") if b"=" in item)
 
 
+def magick_rgb(path, data=None):
+    """(width, height, RGB bytes) of a picture, a file or bytes (path "-"), as ImageMagick reads it."""
+    size = subprocess.run(["identify", "-format", "%w %h", path], input=data, stdout=subprocess.PIPE,
+                          check=True).stdout.split()
+    rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], input=data, stdout=subprocess.PIPE,
+                         check=True).stdout
+    return int(size[0]), int(size[1]), rgb
+
+
 def window_manager_running(env=None):
     result = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -320,8 +329,24 @@ class MakeRun(unittest.TestCase):
         self.assertTrue(harness.wait_until(lambda: len(harness.sound_files()) > sounds, 5), "no click sound")
         self.assertTrue(harness.last_sound_is_the_click())
 
-        # The centre button ends Recorte, and with it the run.
+        # The centre button ends Recorte, and with it the run; the region stays on the
+        # clipboard, kept by the one process the run leaves, until another program copies.
+        region = magick_rgb(picture)
         harness.click(s.x + 26, s.y + 26)
+        self.assertEqual(run.wait(60), 0, "make run did not end with Recorte:\n" + "\n".join(run.output()))
+        left = lambda: [c for _, c in processes_marked(self.mark)]
+        self.assertTrue(harness.wait_until(lambda: left() and all("clipboard-keeper" in c for c in left()), 30),
+                        "the run leaves only the clipboard's keeper: %s" % left())
+        offered = subprocess.run(["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"],
+                                 stdout=subprocess.PIPE, timeout=10).stdout.decode().split()
+        self.assertTrue({"image/png", "image/bmp"} <= set(offered), offered)
+        for target in ("image/png", "image/bmp"):
+            data = subprocess.run(["xclip", "-selection", "clipboard", "-t", target, "-o"],
+                                  stdout=subprocess.PIPE, timeout=10).stdout
+            self.assertEqual(magick_rgb("-", data), region, "the kept %s is not the region" % target)
+        # (xclip stays to serve it: not on this test's output, which the test runner waits on.)
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"text", stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True, timeout=10)
         self.assert_ended_cleanly(run)
 
     def test_headless_it_is_used_through_a_vnc_client(self):

@@ -17,7 +17,7 @@ namespace vcl {
 
 // An off-screen bitmap in the screen's pixel format (a DIB section of the screen's depth, rows
 // bottom-up) with a canvas that can receive a block copy, saved as a BMP file straight from its
-// pixel memory.
+// pixel memory, and offered on the clipboard in the formats programs paste.
 class TBitmap {
 public:
     TBitmap();
@@ -41,17 +41,20 @@ public:
     // Writes the BMP whole or not at all (see ReplacedFile): the file named holds either its
     // old content or the new picture. EFCreateError, naming the cause, when it cannot be written.
     void SaveToFile(const std::string& fileName);
-    // Puts the same picture as the file on the clipboard as a device-independent bitmap, owned
-    // by `owner`, in two steps: the clipboard taken for the picture at once (ClaimClipboard,
-    // quick), its bits put there later (FillClipboard), unless another program took the
-    // clipboard meanwhile; false when the clipboard could not be had (see TClipboard).
-    static bool ClaimClipboard(HWND owner);
-    bool FillClipboard(HWND owner);
+    // The picture as clipboard memory, made when a program asks for it (see TClipboard): a
+    // packed DIB, its rows as the file holds them, after a BITMAPINFOHEADER (CF_DIB) or a
+    // BITMAPV5HEADER (CF_DIBV5; at 32 bits the fourth byte declared alpha, which every capture
+    // holds opaque); or the "PNG" file of its pixels, 8-bit RGB. Null when the memory cannot
+    // be had.
+    HGLOBAL ClipboardDib(bool v5);
+    HGLOBAL ClipboardPng();
 
 private:
     void Rebuild();
     // The file's headers (file header, BITMAPINFOHEADER, colour table) and the size of its rows.
     std::vector<uint8_t> FileHeader(uint64_t& imageBytes);
+    // Row `y` (0 = top) as R, G, B bytes, whatever the depth.
+    void RgbRow(int y, const uint32_t* palette, uint8_t* rgb) const;
 
     int width_ = 0;
     int height_ = 0;

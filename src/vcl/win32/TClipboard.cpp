@@ -1,51 +1,115 @@
 #include "vcl/win32/TClipboard.h"
 
-#include <cstring>
+#include <exception>
+
+#include "vcl/win32/Exceptions.h"
+#include "vcl/win32/TBitmap.h"
 
 namespace vcl {
 
-bool TClipboard::Open(HWND owner) {
-    bool opened = false;
-    for (int i = 0; i < kTries && !opened; ++i) {
-        if (i > 0) Sleep(kRetryMs);
-        opened = OpenClipboard(owner) != 0;
-    }
-    return opened;
+namespace {
+
+const TWindowClass kClipboardClass{L"RecorteClipboard"};
+
+}  // namespace
+
+TClipboard::TClipboard() {
+    png_ = RegisterClipboardFormatA("PNG");
+    if (!png_) throw Exception("The clipboard's PNG format could not be registered");
+    CreateWindowHandle(kClipboardClass, WS_EX_TOOLWINDOW, L"", WS_POPUP, 0, 0, 0, 0, nullptr, "the clipboard's window");
 }
 
-HGLOBAL TClipboard::MakeDib(const void* info, size_t infoSize, const void* bits, size_t bitsSize) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, infoSize + bitsSize);
-    if (!memory) return nullptr;
-    void* p = GlobalLock(memory);
-    if (!p) {
-        GlobalFree(memory);
-        return nullptr;
-    }
-    std::memcpy(p, info, infoSize);
-    if (bitsSize) std::memcpy(static_cast<char*>(p) + infoSize, bits, bitsSize);
-    GlobalUnlock(memory);
-    return memory;
+TClipboard::~TClipboard() {
+    RenderAll();
+    picture_.reset();
+    DestroyWindowHandle();
 }
 
-bool TClipboard::ClaimDib(HWND owner) {
-    if (!Open(owner)) return false;
-    // No memory yet: the clipboard knows the format and that its owner brings the bits.
-    const bool claimed = EmptyClipboard() && (SetClipboardData(CF_DIB, nullptr), GetClipboardOwner() == owner);
+int TClipboard::Slot(UINT format) const {
+    if (format == png_) return 0;
+    if (format == CF_DIBV5) return 1;
+    if (format == CF_DIB) return 2;
+    return -1;
+}
+
+bool TClipboard::Open() {
+    for (int i = 0; i < kTries; ++i) {
+        if (OpenClipboard(WindowHandle())) return true;
+        // The holder may be waiting for this very window to render (a clipboard manager asking
+        // for the previous picture): its request is answered while waiting, or it never lets go.
+        MsgWaitForMultipleObjectsEx(0, nullptr, kRetryMs, QS_SENDMESSAGE, 0);
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    return false;
+}
+
+bool TClipboard::Claim() {
+    if (!Open()) return false;
+    // Emptying it sends this window WM_DESTROYCLIPBOARD when it owned the clipboard: the
+    // previous picture goes there.
+    bool claimed = EmptyClipboard() != 0;
+    picture_.reset();
+    for (bool& r : rendered_) r = false;
+    // No memory: the clipboard knows the formats and that this window makes them on request.
+    if (claimed) {
+        SetClipboardData(png_, nullptr);
+        SetClipboardData(CF_DIBV5, nullptr);
+        SetClipboardData(CF_DIB, nullptr);
+        claimed = GetClipboardOwner() == WindowHandle();
+    }
     CloseClipboard();
     return claimed;
 }
 
-bool TClipboard::FillDib(HWND owner, const void* info, size_t infoSize, const void* bits, size_t bitsSize) {
-    if (GetClipboardOwner() != owner) return false;
-    HGLOBAL memory = MakeDib(info, infoSize, bits, bitsSize);
-    if (!memory) return false;
-    bool placed = false;
-    if (Open(owner)) {
-        placed = GetClipboardOwner() == owner && SetClipboardData(CF_DIB, memory) != nullptr;
-        CloseClipboard();
+void TClipboard::Provide(std::shared_ptr<TBitmap> picture) { picture_ = std::move(picture); }
+
+void TClipboard::Withdraw() {
+    picture_.reset();
+    if (GetClipboardOwner() != WindowHandle() || !Open()) return;
+    if (GetClipboardOwner() == WindowHandle()) EmptyClipboard();
+    CloseClipboard();
+}
+
+void TClipboard::Render(UINT format) {
+    const int slot = Slot(format);
+    if (slot < 0 || rendered_[slot] || !picture_) return;
+    HGLOBAL memory = nullptr;
+    try {
+        memory = format == png_ ? picture_->ClipboardPng() : picture_->ClipboardDib(format == CF_DIBV5);
+    } catch (const std::exception&) {
+        memory = nullptr;  // out of memory: the asking program gets nothing, as for a failed render
     }
-    if (!placed) GlobalFree(memory);
-    return placed;
+    if (!memory) return;
+    if (SetClipboardData(format, memory)) rendered_[slot] = true;
+    else GlobalFree(memory);
+}
+
+void TClipboard::RenderAll() {
+    if (!picture_ || GetClipboardOwner() != WindowHandle()) return;
+    if (!Open()) return;
+    if (GetClipboardOwner() == WindowHandle()) {
+        Render(png_);
+        Render(CF_DIBV5);
+        Render(CF_DIB);
+    }
+    CloseClipboard();
+}
+
+LRESULT TClipboard::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_RENDERFORMAT:
+            Render(static_cast<UINT>(wParam));
+            return 0;
+        case WM_RENDERALLFORMATS:
+            RenderAll();
+            return 0;
+        case WM_DESTROYCLIPBOARD:
+            picture_.reset();
+            return 0;
+        default:
+            return DefaultHandling(msg, wParam, lParam);
+    }
 }
 
 }  // namespace vcl

@@ -2,31 +2,61 @@
 
 #include <windows.h>
 
-#include <cstddef>
+#include <memory>
+
+#include "vcl/win32/TWindow.h"
 
 namespace vcl {
 
-// The system clipboard as the program uses it: a picture put on it as a device-independent
-// bitmap (CF_DIB), so that any program can paste it. Another program may hold the clipboard open
-// for a moment; it is asked again a few times before giving up.
-class TClipboard {
+class TBitmap;
+
+// The system clipboard as the program uses it: its last picture offered as "PNG", CF_DIBV5
+// and CF_DIB, each made only when a program asks for it (delayed rendering) by a hidden window
+// of its own that owns the clipboard. Claiming it takes no memory and no time of the picture's
+// size; what was rendered of the previous picture goes with the claim. Whatever is still owed
+// when the program ends is rendered then, so the picture outlives the program.
+class TClipboard : public TWindow {
 public:
     static constexpr int kTries = 5;          // openings tried in all
-    static constexpr DWORD kRetryMs = 10;     // the wait between two tries
+    static constexpr DWORD kRetryMs = 10;     // the longest wait between two tries
 
-    // Empties the clipboard and announces on it a DIB owned by `owner`, its bits to follow
-    // (FillDib): quick whatever the picture's size, so that the picture is the clipboard's at
-    // once. False when the clipboard stayed held by another program through every try.
-    static bool ClaimDib(HWND owner);
-    // Puts the DIB made of `info` (a BITMAPINFOHEADER and its colour table) followed by `bits`
-    // (the rows, bottom-up), announced by ClaimDib, on the clipboard, unless
-    // another program has taken the clipboard since (it then keeps what it put there). False
-    // when it is no longer `owner`'s, or could not be had or the copy made.
-    static bool FillDib(HWND owner, const void* info, size_t infoSize, const void* bits, size_t bitsSize);
+    // The hidden window and the registered "PNG" format; an Exception when either cannot be had.
+    TClipboard();
+    // Renders what is still owed while the picture is the clipboard's, then the window goes.
+    ~TClipboard() override;
+
+    // Empties the clipboard and announces on it the three formats, all to be rendered from the
+    // picture Provide gives: the previous picture and all made of it are freed now. A program
+    // that holds the clipboard open is waited for a few times, its requests to this window
+    // answered meanwhile. False when it kept the clipboard through every try.
+    bool Claim();
+    // The picture the announced formats are made of (a bitmap of the screen's depth, opaque).
+    void Provide(std::shared_ptr<TBitmap> picture);
+    // Takes back the announcement of a Claim whose picture never came (the screen copy failed):
+    // the clipboard is emptied, if it is still this window's, so that it promises nothing.
+    void Withdraw();
+
+    UINT PngFormat() const { return png_; }
 
 private:
-    static bool Open(HWND owner);
-    static HGLOBAL MakeDib(const void* info, size_t infoSize, const void* bits, size_t bitsSize);
+    // Runs for every message of the hidden window: a program asks for one format
+    // (WM_RENDERFORMAT), the window's end asks for all of them (WM_RENDERALLFORMATS), or the
+    // clipboard was emptied by anyone and the picture is no longer its (WM_DESTROYCLIPBOARD).
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Opens the clipboard, trying again while another program holds it; requests sent to this
+    // window meanwhile are answered.
+    bool Open();
+    // Puts `format` of the picture on the clipboard, already open for it, once; nothing when
+    // there is no picture or it cannot be made.
+    void Render(UINT format);
+    // Renders every format still owed, on a clipboard opened here, if it is still this window's.
+    void RenderAll();
+    // Which of the three formats a clipboard format is: 0, 1, 2; -1 for another.
+    int Slot(UINT format) const;
+
+    UINT png_ = 0;
+    std::shared_ptr<TBitmap> picture_;
+    bool rendered_[3] = {};
 };
 
 }  // namespace vcl
