@@ -41,6 +41,8 @@ public:
     // Writes the BMP whole or not at all (see ReplacedFile): the file named holds either its
     // old content or the new picture. EFCreateError, naming the cause, when it cannot be written.
     void SaveToFile(const std::string& fileName);
+    // The bytes SaveToFile would write, in memory.
+    std::vector<uint8_t> SaveToBytes();
     // Puts the same picture as the file on the clipboard as a device-independent bitmap, owned
     // by `owner`, in two steps: the clipboard taken for the picture at once (ClaimClipboard,
     // quick), its bits put there later (FillClipboard), unless another program took the
