@@ -216,13 +216,13 @@ note_this_run() {
 }
 forget_this_run() {
   local noted
-  { read -r noted <"$run_note"; } 2>/dev/null || return 0
+  [ -f "$run_note" ] && read -r noted <"$run_note" || return 0
   [ "$noted" != "$$" ] || rm -f "$run_note"
 }
 hand_over_to_running_run() {
   local pid other_display other_auth other_port status=0
-  { read -r pid && read -r other_display && read -r other_auth && read -r other_port; } <"$run_note" 2>/dev/null ||
-    return 0
+  [ -f "$run_note" ] || return 0
+  { read -r pid && read -r other_display && read -r other_auth && read -r other_port; } <"$run_note" || return 0
   [ "$pid" != "$$" ] && [ -r "/proc/$pid/cmdline" ] || return 0
   tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q 'scripts/run\.sh' || return 0
   DISPLAY=$other_display XAUTHORITY=$other_auth WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win32 \

@@ -10,9 +10,12 @@
 #include "vcl/win32/TApplication.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    SingleInstance instance;
-    if (instance.HandOverToRunning()) return SingleInstance::kHandedOverStatus;
     try {
+        // First of all, so that no library the window calls below load (a theme library, say)
+        // is ever taken from the working folder.
+        vcl::Application->Initialize();
+        SingleInstance instance;
+        if (instance.HandOverToRunning()) return SingleInstance::kHandedOverStatus;
         ProgramForms::Create();
         // Asked by a later start: the selector in front of every other window, active, unless it
         // is hidden in the middle of a command. It is shown anew, a blink where it stands: a
