@@ -531,7 +531,10 @@ class MakeRun(unittest.TestCase):
         self.assertEqual(len(lines), 1, lines)
         self.assertIn("Recorte is already running", lines[0])
         self.assertIn("its tile is now in front", lines[0])
-        self.assertEqual([(w.x, w.y) for w in harness.windows_of_size(53, 53)], [(tile[0].x, tile[0].y)])
+        # The tile blinks as it comes forward: shown again, alone, where it was.
+        back = harness.wait_until(lambda: [(w.x, w.y) for w in harness.windows_of_size(53, 53)] ==
+                                  [(tile[0].x, tile[0].y)], 10)
+        self.assertTrue(back, harness.windows_of_size(53, 53))
         self.assertIsNone(first.wait(0), "the first run goes on")
 
     def test_from_a_checkout_windows_cannot_name_it_runs_in_a_folder_it_can(self):

@@ -85,9 +85,11 @@ class WholeScreen(RecorteTestCase):
 
         second = harness.start_program(EXE, self.cwd)
         self.assertEqual(second.wait_exit(15), HANDED_OVER, "the second start did not hand over and end")
-        # One tile, the first one, where it was, above every other window and active.
-        tiles = harness.windows_of_size(53, 53)
-        self.assertEqual([(w.x, w.y) for w in tiles], [(selector.x, selector.y)])
+        # One tile, the first one, shown again where it was (it blinks as it comes forward),
+        # above every other window and active.
+        back = harness.wait_until(lambda: [(w.x, w.y) for w in harness.windows_of_size(53, 53)] ==
+                                  [(selector.x, selector.y)], 10)
+        self.assertTrue(back, harness.windows_of_size(53, 53))
         self.assertTrue(harness.wait_until(lambda: active_window_is(harness.windows_of_size(53, 53)[0]), 5),
                         "the tile did not take the activation")
         mapped = [w for w in harness.toplevel_windows() if w.mapped and w.width > 1 and w.height > 1]
@@ -174,7 +176,8 @@ class SecondStartBesideOthers(RecorteTestCase):
         self.assertTrue(program.alive())
         later = harness.start_program(EXE, self.cwd)
         self.assertEqual(later.wait_exit(15), HANDED_OVER, "the later start did not hand over and end")
-        self.assertEqual(tiles(), sorted(beside + own))
+        # (Its tile blinks as it comes forward.)
+        self.assertTrue(harness.wait_until(lambda: tiles() == sorted(beside + own), 10), tiles())
         self.assertTrue(program.alive())
         program.kill()
 
