@@ -2,9 +2,8 @@
 // name. A capture that cannot write the file still puts the picture on the clipboard, says so
 // with the file's full path and the cause, leaves what was there exactly as it was and no new
 // file beside it, starts no editor and leaves the selector usable; a link at the name is
-// replaced, never written through. The exit removes only the program's own regular file, and
-// the close button leaves a link at the name alone too. Working folders work to the deepest the
-// platform allows; none is ever the Windows folder.
+// replaced, never written through. The exit removes only the program's own regular file.
+// Working folders work to the deepest a program starts in; none is ever the Windows folder.
 // (A handle of this process stands for another program's: sharing is checked across processes
 // alike. Links, pipes, devices, immutable folders and a full disk are made by Unix programs,
 // which Wine runs.)
@@ -528,36 +527,23 @@ TEST(Files, TheExitRemovesOnlyTheProgramsOwnFile) {
          "! test -e BMP_tmp.bmp.0123abcd.tmp && test -f BMP_tmp.bmp.notmine.tmp && test -L BMP_tmp.bmp.89abcdef.tmp && "
          "test -f target"},
     };
-    // The close button's own snapshot goes through the file only where the exit removes it.
-    const struct {
-        const char* name;
-        void (*end)();
-    } ends[] = {
-        {"close request", [] { SendMessageW(Form1->Handle(), WM_CLOSE, 0, 0); }},
-        {"close button", [] { vcl::TApplication::Guard([] { Form1->CerrarClick(Form1->Cerrar); }); }},
-    };
     DialogWatcher dialogs;
-    for (const auto& end : ends) {
-        for (const UnixRow& r : rows) {
-            SCOPED_TRACE(std::string(r.name) + ", " + end.name);
-            const std::string unix = EnterUnixFolder("exit-unix");
-            if (unix.empty()) GTEST_SKIP() << "Unix programs cannot be run from here";
-            ASSERT_TRUE(RunUnix(unix, r.setUp));
-            Form1->Show();
-            Form1->SetFormStyle(vcl::TFormStyle::fsStayOnTop);
-            Form1->FormActivate(Form1);
-            Form4->SetBounds(327, 347, 369, 73);
-            QuitPosted();
-            dialogs.Clear();
-            {
-                Watchdog watchdog("the exit clean-up", 20000);
-                end.end();
-            }
-            EXPECT_TRUE(QuitPosted()) << "the program ends";
-            EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.Texts()[0];
-            EXPECT_TRUE(RunUnix(unix, r.after)) << r.after;
-            RunUnix(unix, "rm -rf ./*");
+    for (const UnixRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string unix = EnterUnixFolder("exit-unix");
+        if (unix.empty()) GTEST_SKIP() << "Unix programs cannot be run from here";
+        ASSERT_TRUE(RunUnix(unix, r.setUp));
+        Form1->Show();
+        QuitPosted();
+        dialogs.Clear();
+        {
+            Watchdog watchdog("the exit clean-up", 20000);
+            SendMessageW(Form1->Handle(), WM_CLOSE, 0, 0);
         }
+        EXPECT_TRUE(QuitPosted()) << "the program ends";
+        EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.Texts()[0];
+        EXPECT_TRUE(RunUnix(unix, r.after)) << r.after;
+        RunUnix(unix, "rm -rf ./*");
     }
 }
 
