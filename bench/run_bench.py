@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Recorte's benchmarks. Standard library only (the X side through ctypes and libX11/libXtst).
 
   run_bench.py measure OUT.json      inside scripts/testenv.sh: every figure the display's size

@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/bash
 # Builds the fuzz targets of the readers of outside bytes into build/fuzz/ (or $FUZZ_BUILD_DIR):
 # 32-bit like the program itself, with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer.
 # Needs clang and the 32-bit C and C++ libraries; scripts/fuzz.sh installs them when missing.

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes the seed files of the BMP reader's fuzz target into fuzz/seeds/bmp/.
 
 Small valid pictures at every depth and header the reader accepts, plus a few hostile files it

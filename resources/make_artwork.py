@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draws Recorte's pictures, click sound and icon and writes them next to this script.
 
 Everything is computed from fixed geometry with the standard library only, so running the

@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/bash
 # Recorte's benchmarks (make bench): installs what they need that is missing, builds the program
 # and the bench programs, measures on a 1920x1080 and a 3840x2160 private display (each its own
 # scripts/testenv.sh, with a warm wineserver), and prints the table.

@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/bash
 # Installs the Debian packages Recorte needs to build, run and test, when any is missing:
 # with apt-get as root, through sudo otherwise; without either it prints the command to run.
 # With package names as arguments, it installs those instead (the other scripts' extra tools);

@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/bash
 # Packs the program for Windows users: build/dist/recorte-<version>.zip with recorte.exe,
 # README.txt (docs/README-Windows.txt: what it is, how to use it, what it writes, the hints) and
 # LICENSE.txt side by side (no folder inside, so Explorer's "Extract All" gives one folder with

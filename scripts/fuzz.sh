@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/bash
 # Fuzzes the readers of outside bytes: builds the 32-bit fuzz targets (fuzz/build.sh), runs each
 # for FUZZ_SECONDS (600 by default), all at once, over its corpus in build/fuzz/corpus-<name>, and
 # saves every input that crashed one into fuzz/regressions/<name>/, where `make test` replays it.

@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/bash
 # Shows a picture that Recorte, under Wine, asks the shell to open: Wine starts this script (the
 # prefix's open command for BMP files, see scripts/run.sh) with the file's Windows path. It
 # opens in the desktop's default program for BMP images where the session has one (through

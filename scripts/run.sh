@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/bash
 # Starts Recorte: as it is on Windows, under Wine elsewhere, in the folder RUN_DIR (where it
 # writes BMP_tmp.bmp).
 # Under Wine it runs in a prefix of its own (RECORTE_PREFIX, default build/prefix), made on the
@@ -95,14 +95,25 @@ unnameable() {
   done
   printf '%s' "${found# }"
 }
-# Refuses FOLDER, the working folder, when Windows cannot name it: one line and exit 1.
+# The longest working folder Wine starts a program in, in characters of its Windows name
+# ("Z:" and the path): MAX_PATH less a separator and the terminator. In a deeper one Wine starts
+# the program in C:\windows instead.
+max_working_folder=258
+# Refuses FOLDER, the working folder, when Windows cannot name it or it is too deep for a
+# program to start in: one line and exit 1.
 check_working_folder() {
-  local cannot shown=$1
+  local cannot shown=$1 length
   cannot=$(unnameable "$1")
-  [ -z "$cannot" ] && return 0
   [[ $shown != *[[:cntrl:]]* ]] || shown=$(printf '%q' "$shown")
-  say "Windows cannot name the working folder $shown (it holds: $cannot); set RUN_DIR to another folder"
-  exit 1
+  if [ -n "$cannot" ]; then
+    say "Windows cannot name the working folder $shown (it holds: $cannot); set RUN_DIR to another folder"
+    exit 1
+  fi
+  length=$((2 + ${#1}))
+  if [ "$length" -gt "$max_working_folder" ]; then
+    say "the working folder $shown is too deep for Windows (its name Z:... has $length characters, at most $max_working_folder); set RUN_DIR to a shorter one"
+    exit 1
+  fi
 }
 
 state=
@@ -139,6 +150,7 @@ cleanup() {
     stop_child "$pid"
   done
   [ -z "$state" ] || rm -rf "$state"
+  [ -z "${run_note:-}" ] || forget_this_run
   exit "$status"
 }
 # Stopped from the terminal of its own job, the run has done what was asked: status 0.
@@ -163,6 +175,16 @@ remove_own_pictures() {
 
 run_dir=${RUN_DIR:-$repo/build/run}
 case "$run_dir" in /*) ;; *) run_dir=$PWD/$run_dir ;; esac
+# Without RUN_DIR, a checkout whose path Windows cannot name (or a deep one) runs Recorte in a
+# folder of the user's own that it can: ~/Recorte, or one of this user in the temporary folder.
+if [ -z "${RUN_DIR:-}" ] && { [ -n "$(unnameable "$run_dir")" ] || [ $((2 + ${#run_dir})) -gt 258 ]; }; then
+  run_dir=${HOME:-/nonexistent}/Recorte
+  if [ -n "$(unnameable "$run_dir")" ] || [ $((2 + ${#run_dir})) -gt 200 ] || ! mkdir -p "$run_dir" 2>/dev/null; then
+    run_dir=/tmp/recorte-$(id -u)
+    mkdir -p -m 700 "$run_dir" && [ -O "$run_dir" ] && [ ! -L "$run_dir" ] ||
+      { say "no working folder Windows can name: set RUN_DIR to one"; exit 1; }
+  fi
+fi
 prefix=${RECORTE_PREFIX:-$repo/build/prefix}
 case "$prefix" in /*) ;; *) prefix=$PWD/$prefix ;; esac
 
@@ -185,7 +207,38 @@ case "$(uname -s)" in
     mkdir -p "$run_dir" && cd "$run_dir" && exec "$exe" ;;
 esac
 
+# A run of this prefix already going (make run in another terminal): its Recorte is asked to
+# bring its tile to the front, on its display, and this run ends there, before it makes a
+# display of its own. The running one notes its process, display and VNC port in the prefix.
+note_this_run() {
+  (umask 077 && printf '%s\n' "$$" "$DISPLAY" "${XAUTHORITY:-}" "${port:-}" >"$run_note.$$" &&
+    mv -f "$run_note.$$" "$run_note")
+}
+forget_this_run() {
+  local noted
+  [ -f "$run_note" ] && read -r noted <"$run_note" || return 0
+  [ "$noted" != "$$" ] || rm -f "$run_note"
+}
+hand_over_to_running_run() {
+  local pid other_display other_auth other_port status=0
+  [ -f "$run_note" ] || return 0
+  { read -r pid && read -r other_display && read -r other_auth && read -r other_port; } <"$run_note" || return 0
+  [ "$pid" != "$$" ] && [ -r "/proc/$pid/cmdline" ] || return 0
+  tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q 'scripts/run\.sh' || return 0
+  DISPLAY=$other_display XAUTHORITY=$other_auth WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win32 \
+    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
+    wine 'C:\Recorte\recorte.exe' </dev/null >/dev/null 2>&1 || status=$?
+  if [ "$status" -eq 2 ]; then
+    step "Recorte is already running (make run, process $pid${other_port:+, on the virtual display $other_display at VNC 127.0.0.1:$other_port}); its tile is now in front."
+    exit 0
+  fi
+  say "the Recorte of the run in process $pid did not answer, so this one ran on its display; it has ended (status $status)"
+  exit "$status"
+}
 check_working_folder "$run_dir"
+run_note=$prefix/recorte-run
+hand_over_to_running_run
+
 mkdir -p "$run_dir"
 cd "$run_dir"
 # Wine starts in the folder PWD names (symbolic links as they were followed).
@@ -385,6 +438,7 @@ with Recorte.
 MSG
 fi
 step "Recorte runs in $run_dir (BMP_tmp.bmp lands there); close it with its centre button or Ctrl-C."
+note_this_run
 
 # In the background of this shell, so that a signal's clean-up runs at once.
 wine 'C:\Recorte\recorte.exe' </dev/null &
@@ -392,12 +446,17 @@ wine_pid=$!
 status=0
 wait "$wine_pid" || status=$?
 wine_pid=
+# A Recorte of this prefix that another way started was running already: this start brought
+# its tile to the front.
+if [ "$status" -eq 2 ]; then
+  step "Recorte was already running; its tile is now in front."
+  status=0
 # Recorte ended by itself. On a display of the user's own its last capture stays on the
 # clipboard, as on Windows: Wine serves it only while Wine's processes live (a few seconds
 # more), so a keeper takes it over now, on its own (scripts/clipboard-keeper.py, the one thing
 # left behind), and ends when another program takes the clipboard. A virtual display ends with
 # the run, its clipboard with it.
-if [ -z "$headless" ]; then
+elif [ -z "$headless" ]; then
   # (Debian's python3, for which python3-gi is installed.)
   if /usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null; then
     setsid /usr/bin/python3 "$repo/scripts/clipboard-keeper.py" </dev/null >/dev/null 2>&1 &

@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/bash
 # Takes the README's pictures (docs/screenshots/*.png) of the real program on a private test
 # display: scripts/screenshots.py inside scripts/testenv.sh. Needs `make build host` first.
 set -euo pipefail

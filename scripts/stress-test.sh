@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/bash
 # Runs the whole suite (scripts/test.sh) STRESS_RUNS times (default 3) on a busy machine: each
 # run from a fresh clone of this checkout's current commit, at a path with a space, a comma, a
 # quote and letters outside ASCII, with a CPU hog (stress-ng) per two cores beside it.

@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/bash
 # Builds everything and runs every test suite: the native ones, then the Windows ones and the
 # end-to-end ones inside a private test environment (its own virtual display and Wine prefix),
 # then the end-to-end ones once more in a second environment whose display has a window manager

@@ -1,4 +1,4 @@
-#!/usr/bin/env bash
+#!/bin/bash
 # Runs a command inside a private test environment and tears it down afterwards:
 #   scripts/testenv.sh COMMAND [ARGS...]
 # The environment is an Xvfb of its own (RECORTE_SCREEN, on the first free display from :90 on),

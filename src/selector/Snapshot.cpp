@@ -8,6 +8,7 @@
 #include "vcl/core/OpaquePixels.h"
 #include "vcl/gdi/WindowDC.h"
 #include "vcl/win32/Exceptions.h"
+#include "vcl/win32/LongPath.h"
 #include "vcl/win32/TApplication.h"
 #include "vcl/win32/Win32Text.h"
 
@@ -22,22 +23,48 @@ const char kSavedNowhere[] =
     "La imagen no se pudo copiar al portapapeles, que otro programa ocupa, ni guardar en %s: %s.";
 const char kNotSaved[] = "No se pudo guardar la imagen en %s: %s.";
 
+const char kInWindowsFolder[] =
+    "Recorte no guarda im\xE1genes en la carpeta de Windows; \xE1" "bralo desde otra carpeta";
+
+// What stood in the way of a write, in the user's words; the platform's own text, when there is
+// no better one, comes after them.
+std::string CauseOf(const EFCreateError& e) {
+    switch (e.Reason()) {
+        case EFCreateError::TReason::NoPermission: return "no hay permiso para escribir ah\xED";
+        case EFCreateError::TReason::FolderInTheWay: return "hay una carpeta con ese nombre";
+        case EFCreateError::TReason::NotAFile: return "hay algo con ese nombre que no es un archivo";
+        case EFCreateError::TReason::InUse: return "otro programa tiene el archivo abierto";
+        case EFCreateError::TReason::DiskFull: return "el disco est\xE1 lleno";
+        case EFCreateError::TReason::FolderGone: return "la carpeta ya no existe";
+        case EFCreateError::TReason::TooLong: return "la ruta es m\xE1s larga de lo que Windows admite";
+        case EFCreateError::TReason::BadName: return "Windows no admite ese nombre";
+        case EFCreateError::TReason::Other: break;
+    }
+    return "error del sistema (" + win32_text::ErrorText(e.Code()) + ")";
+}
+
 // A failed write of the snapshot in the user's words: where the picture is, the full path and
 // what stood in the way.
-std::string SaveFailureText(const EFCreateError& e, const CaptureRequest& request, bool clipboardMissed) {
-    std::string cause;
-    switch (e.Reason()) {
-        case EFCreateError::TReason::NoPermission: cause = "no hay permiso para escribir ah\xED"; break;
-        case EFCreateError::TReason::FolderInTheWay: cause = "hay una carpeta con ese nombre"; break;
-        case EFCreateError::TReason::NotAFile: cause = "hay algo con ese nombre que no es un archivo"; break;
-        case EFCreateError::TReason::InUse: cause = "otro programa tiene el archivo abierto"; break;
-        case EFCreateError::TReason::DiskFull: cause = "el disco est\xE1 lleno"; break;
-        case EFCreateError::TReason::Other: cause = win32_text::ErrorText(e.Code()); break;
-    }
+std::string SaveFailureText(const std::string& fileName, const std::string& cause, const CaptureRequest& request,
+                            bool clipboardMissed) {
     std::string text = !request.toClipboard ? kNotSaved : clipboardMissed ? kSavedNowhere : kSavedOnClipboardOnly;
-    text.replace(text.find("%s"), 2, e.FileName().empty() ? request.fileName : e.FileName());
+    text.replace(text.find("%s"), 2, fileName.empty() ? request.fileName : fileName);
     text.replace(text.find("%s"), 2, cause);
     return text;
+}
+
+// True when `fileName` lies in the Windows folder itself, where the system keeps its own files
+// (and where Wine starts a program whose folder it cannot name).
+bool InWindowsFolder(const std::string& fileName) {
+    wchar_t windows[MAX_PATH];
+    const UINT n = GetWindowsDirectoryW(windows, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return false;
+    const std::wstring full = long_path::Of(fileName);
+    const size_t slash = full.find_last_of(L'\\');
+    if (slash == std::wstring::npos) return false;
+    std::wstring folder = long_path::Of(long_path::Shown(std::wstring(windows, n)));
+    while (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+    return lstrcmpiW(full.substr(0, slash).c_str(), folder.c_str()) == 0;
 }
 
 std::shared_ptr<TBitmap> MakeBitmap(const CaptureRequest& request) {
@@ -62,6 +89,7 @@ void Snapshot::Prepare(const CaptureRequest& request) {
 }
 
 bool Snapshot::Take(const CaptureRequest& request) {
+    kept_.clear();
     std::shared_ptr<TBitmap> made = std::move(ready_);
     const bool claimTried = claimTried_;
     claimTried_ = false;
@@ -107,10 +135,20 @@ bool Snapshot::Take(const CaptureRequest& request) {
     // program asks: while the file is written a request waits for the handler's end (the
     // message loop), and is answered even when the file cannot be written.
     if (claimed) clipboard_.Provide(made);
+    if (request.fileName.empty()) {
+        kept_ = bitmap.SaveToBytes();
+        return placed;
+    }
+    if (InWindowsFolder(request.fileName)) {
+        const std::string shown = long_path::ShownFull(request.fileName);
+        throw EFCreateError(SaveFailureText(shown, kInWindowsFolder, request, !placed), shown,
+                            EFCreateError::TReason::NoPermission, ERROR_ACCESS_DENIED);
+    }
     try {
         bitmap.SaveToFile(request.fileName);
     } catch (const EFCreateError& e) {
-        throw EFCreateError(SaveFailureText(e, request, !placed), e.FileName(), e.Reason(), e.Code());
+        throw EFCreateError(SaveFailureText(e.FileName(), CauseOf(e), request, !placed), e.FileName(), e.Reason(),
+                            e.Code());
     }
     return placed;
 }

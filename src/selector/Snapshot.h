@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vcl/win32/TBitmap.h"
 #include "vcl/win32/TClipboard.h"
 
 // One capture as a value: a rectangle of the screen (screen pixels, any sign), the file it is
-// written to, and whether it also goes on the clipboard.
+// written to (none: the picture is kept in memory), and whether it also goes on the clipboard.
 struct CaptureRequest {
     int left = 0, top = 0, width = 0, height = 0;
     std::string fileName;
@@ -35,6 +36,8 @@ public:
     // EFCreateError when the file cannot be written, its message in the user's words: where the
     // picture is, the file's full path and the cause.
     bool Take(const CaptureRequest& request);
+    // The BMP bytes of the last snapshot taken with no file name, empty after any other.
+    const std::vector<uint8_t>& Kept() const { return kept_; }
 
     vcl::TClipboard& Clipboard() { return clipboard_; }
 
@@ -43,4 +46,5 @@ private:
     std::shared_ptr<vcl::TBitmap> ready_;  // made by Prepare, taken by Take
     bool claimTried_ = false;              // Prepare asked for the clipboard, for the next Take
     bool claimed_ = false;                 // and had it
+    std::vector<uint8_t> kept_;
 };

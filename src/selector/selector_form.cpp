@@ -11,7 +11,10 @@
 #include "selector/EditorLauncher.h"
 #include "vcl/core/DragGeometry.h"
 #include "vcl/core/TilePlacement.h"
+#include "vcl/win32/Exceptions.h"
+#include "vcl/win32/LongPath.h"
 #include "vcl/win32/ReplacedFile.h"
+#include "vcl/win32/Win32Text.h"
 
 using namespace vcl;
 
@@ -43,6 +46,8 @@ constexpr DWORD kLogoHoldMs = 1000;
 const char kCursorFailed[] = "Posici\xF3n Cursor Falla!!!";
 // Around the snapshot's full path.
 const char kOpenFailed[] = "La imagen se guard\xF3 en %s, pero no se pudo abrir con Paint.";
+const char kReadBackFailed[] = "No se pudo leer la imagen de %s: %s.";
+const char kNotABitmap[] = "no es una imagen BMP v\xE1lida";
 const char kClipboardBusy[] =
     "La imagen se guard\xF3 en BMP_tmp.bmp, pero no se pudo copiar al portapapeles: otro programa lo ocupa.";
 
@@ -70,12 +75,30 @@ const HandlerTable<TForm1> kHandlers = {
 // user is told where the picture is.
 void OpenSnapshot() {
     if (EditorLauncher::Open(kSnapshotFile)) return;
-    char full[MAX_PATH];
-    const DWORD n = GetFullPathNameA(kSnapshotFile, MAX_PATH, full, nullptr);
-    const std::string where = n > 0 && n < MAX_PATH ? std::string(full, n) : std::string(kSnapshotFile);
     std::string text = kOpenFailed;
-    text.replace(text.find("%s"), 2, where);
+    text.replace(text.find("%s"), 2, long_path::ShownFull(kSnapshotFile));
     ShowMessage(text);
+}
+
+// Why the snapshot file could not be read back, in the user's words; the platform's own text,
+// when there is no better one, after them.
+std::string ReadFailureCause(unsigned long code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND: return "el archivo ya no est\xE1";
+        case ERROR_ACCESS_DENIED: return "no hay permiso para leerlo";
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return "otro programa tiene el archivo abierto";
+        default: return "error del sistema (" + win32_text::ErrorText(code) + ")";
+    }
+}
+
+// The closing sequence's read-back failed for `cause`.
+Exception ReadBackError(const std::string& cause) {
+    std::string text = kReadBackFailed;
+    text.replace(text.find("%s"), 2, long_path::ShownFull(kSnapshotFile));
+    text.replace(text.find("%s"), 2, cause);
+    return Exception(text);
 }
 
 }  // namespace
@@ -402,14 +425,25 @@ void TForm1::CerrarClick(TObject*) {
     CaptureTop = Form4->Top();
     CaptureWidth = Form4->Width();
     CaptureHeight = Form4->Height();
-    CaptureFileName = kSnapshotFile;
+    // The snapshot goes through the file only where the exit removes it again; whatever else
+    // stands at the name (a link, a folder, a pipe) stays as the exit leaves it, and the
+    // snapshot is kept in memory instead.
+    const bool throughFile = ReplacedFile::HoldsOwnFileOrNothing(kSnapshotFile);
+    CaptureFileName = throughFile ? kSnapshotFile : "";
     CaptureToClipboard = false;  // the clipboard keeps the user's last capture
     try {
         HideOwnWindows();
         PauseBeforeCopy(kSettleMs);
         BMP_Copy(this);
         Form4->Show();
-        Form4->Fondo->Picture()->LoadFromFile(kSnapshotFile);
+        try {
+            if (throughFile) Form4->Fondo->Picture()->LoadFromFile(kSnapshotFile);
+            else Form4->Fondo->Picture()->LoadFromBytes(snapshot_.Kept());
+        } catch (const EInvalidGraphic&) {
+            throw ReadBackError(kNotABitmap);
+        } catch (const EFOpenError& e) {
+            throw ReadBackError(ReadFailureCause(e.Code()));
+        }
         // On the screen, painted, before the sound and through the hold, whatever waits for it.
         Form4->PaintNow();
         ClickSound::Play();

@@ -1,5 +1,6 @@
 """The close button with the real mouse: the floating logo over the desktop for about a second,
-then the end, leaving no snapshot file and starting no editor."""
+then the end, leaving no snapshot file and starting no editor, and a link at the snapshot's
+name as it was."""
 
 import os
 import time
@@ -44,6 +45,31 @@ class Closing(RecorteTestCase):
         self.assertFalse(os.path.exists(self.snapshot_path()))
         self.assertEqual(len(harness.recorder_lines()), started, "no editor for the closing sequence")
         self.assertEqual(len(harness.sound_files()), sounds + 1, "one click sound")
+
+    def test_close_button_leaves_a_link_at_the_name_alone(self):
+        # The user's own picture, reached through a link of the snapshot's name.
+        target = os.path.join(self.cwd, "picture.bmp")
+        with open(target, "wb") as f:
+            f.write(b"BM the user's own picture")
+        os.symlink("picture.bmp", self.snapshot_path())
+        s = self.start()
+        harness.click(s.x + 27, s.y + 27)
+        logo = harness.wait_until(lambda: harness.windows_of_size(369, 73), 4.0, interval=0.02)
+        self.assertTrue(logo, "the logo window did not show")
+        time.sleep(0.1)
+        shot = harness.screenshot()
+        # The logo floats over the desktop all the same.
+        background = LOGO.pixel(0, LOGO.height - 1)
+
+        def expected(x, y):
+            own = LOGO.pixel(x - 327, y - 347)
+            return harness.pattern_pixel(x, y) if own == background else own
+        self.assertEqual(shot.mismatches(expected, 327, 347, 369, 73), [])
+        self.assertEqual(self.program.wait_exit(5), 0)
+        self.assertTrue(os.path.islink(self.snapshot_path()), "the link is gone")
+        self.assertEqual(os.readlink(self.snapshot_path()), "picture.bmp")
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), b"BM the user's own picture")
 
 
 if __name__ == "__main__":

@@ -514,6 +514,73 @@ class MakeRun(unittest.TestCase):
                 self.assertFalse(os.path.exists(prefix), "Wine has not started")
                 self.assertEqual(processes_marked(self.mark), [])
 
+    def test_a_working_folder_too_deep_for_windows_is_one_line_and_a_failure_before_wine(self):
+        # Its Windows name (Z: and the path) has 259 characters: Wine would start in C:\windows.
+        folder = self.dir
+        while len("Z:" + folder) < 259:
+            folder = os.path.join(folder, "d" * min(100, 259 - len("Z:" + folder) - 1))
+        self.assertEqual(len("Z:" + folder), 259)
+        prefix = os.path.join(self.dir, "prefix-never-made")
+        env = dict(self.run_env(os.environ["DISPLAY"]), RUN_DIR=folder, RECORTE_PREFIX=prefix)
+        result = subprocess.run([RUN], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=30)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertEqual(result.stdout, b"")
+        lines = result.stderr.decode().split("\n")
+        self.assertEqual(len(lines), 2, lines)
+        self.assertIn("too deep for Windows", lines[0])
+        self.assertIn("259 characters, at most 258", lines[0])
+        self.assertFalse(os.path.exists(folder), "the folder is not made")
+        self.assertFalse(os.path.exists(prefix), "Wine has not started")
+
+    def test_a_bash_in_the_working_folder_never_runs(self):
+        # PATH starts with ".", and the folder the script is started from holds a "bash".
+        planted = os.path.join(self.dir, "planted")
+        os.makedirs(planted)
+        ran = os.path.join(self.dir, "planted-ran.log")
+        with open(os.path.join(planted, "bash"), "w") as f:
+            f.write('#!/bin/sh\nprintf "%%s\\n" "$0" >>"%s"\nexit 1\n' % ran)
+        os.chmod(os.path.join(planted, "bash"), 0o755)
+        env = dict(self.run_env(os.environ["DISPLAY"]), RUN_DIR=os.path.join(self.dir, 'say "hi"'))
+        env["PATH"] = ".:" + env["PATH"]
+        result = subprocess.run([RUN], env=env, cwd=planted, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=30)
+        self.assertFalse(os.path.exists(ran), "the planted bash ran")
+        self.assertIn("Windows cannot name the working folder", result.stderr.decode())
+
+    def test_a_second_run_beside_a_running_one_is_one_line_and_brings_its_tile_to_the_front(self):
+        first = self.start(self.run_env(os.environ["DISPLAY"]))
+        tile = harness.wait_until(lambda: harness.windows_of_size(53, 53), 90)
+        self.assertTrue(tile, "the selector did not appear:\n" + "\n".join(first.output()))
+        # Headless: it finds the running one before it starts a display or a VNC server.
+        second = subprocess.run([RUN], env=self.run_env(None), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual(second.returncode, 0, second.stderr)
+        self.assertEqual(second.stderr, b"")
+        lines = second.stdout.decode().splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn("Recorte is already running", lines[0])
+        self.assertIn("its tile is now in front", lines[0])
+        # The tile blinks as it comes forward: shown again, alone, where it was.
+        back = harness.wait_until(lambda: [(w.x, w.y) for w in harness.windows_of_size(53, 53)] ==
+                                  [(tile[0].x, tile[0].y)], 10)
+        self.assertTrue(back, harness.windows_of_size(53, 53))
+        self.assertIsNone(first.wait(0), "the first run goes on")
+
+    def test_from_a_checkout_windows_cannot_name_it_runs_in_a_folder_it_can(self):
+        parent = os.path.join(self.dir, 'q"uo|te*?')
+        os.makedirs(parent)
+        checkout = os.path.join(parent, "recorte")
+        os.symlink(harness.REPO, checkout)
+        env = self.run_env(os.environ["DISPLAY"])
+        del env["RUN_DIR"]
+        run = self.start(env, os.path.join(checkout, "scripts", "run.sh"))
+        where = run.find(r"^Recorte runs in (.*) \(BMP_tmp\.bmp lands there\)", 90)
+        self.assertTrue(where, "\n".join(run.output()))
+        self.assertEqual(where.group(1), os.path.join(self.home, "Recorte"))
+        self.assertTrue(harness.wait_until(lambda: harness.windows_of_size(53, 53), 60),
+                        "the selector did not appear:\n" + "\n".join(run.output()))
+
     def start_display(self, first=None, last=None):
         """A second private display (1400 x 900, room for the whole virtual screen) for the VNC
         client, on the first free number from first to last (default: of RECORTE_DISPLAYS, else

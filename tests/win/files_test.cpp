@@ -3,6 +3,7 @@
 // with the file's full path and the cause, leaves what was there exactly as it was and no new
 // file beside it, starts no editor and leaves the selector usable; a link at the name is
 // replaced, never written through. The exit removes only the program's own regular file.
+// Working folders work to the deepest a program starts in; none is ever the Windows folder.
 // (A handle of this process stands for another program's: sharing is checked across processes
 // alike. Links, pipes, devices, immutable folders and a full disk are made by Unix programs,
 // which Wine runs.)
@@ -31,6 +32,9 @@ const char kFolder[] = ": hay una carpeta con ese nombre.";
 const char kNotAFile[] = ": hay algo con ese nombre que no es un archivo.";
 const char kInUse[] = ": otro programa tiene el archivo abierto.";
 const char kDiskFull[] = ": el disco est\xC3\xA1 lleno.";
+const char kFolderGone[] = ": la carpeta ya no existe.";
+const char kWindowsFolder[] =
+    ": Recorte no guarda im\xC3\xA1genes en la carpeta de Windows; \xC3\xA1" "bralo desde otra carpeta.";
 
 void WriteKeep() {
     HANDLE f = CreateFileA(kFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -303,7 +307,7 @@ void ExpectFileErrorThenRecovery(DialogWatcher& dialogs, SIZE (*command)(), cons
     ASSERT_TRUE(PumpUntil([&] { return !dialogs.Texts().empty(); }, 3000)) << "no error shown";
     EXPECT_EQ(dialogs.Texts()[0], kOnClipboardOnly + full + cause);
     Pump(300);
-    EXPECT_EQ(dialogs.Texts().size(), 1u);
+    EXPECT_EQ(dialogs.Texts().size(), 1u) << dialogs.Texts().back();
     EXPECT_EQ(RecorderLines().size(), started) << "no editor after a failed write";
     const std::vector<uint8_t> dib = ClipboardDib();
     EXPECT_EQ(dib.size(), 40u + size_t(size.cx) * size.cy * 4) << "the capture is on the clipboard";
@@ -469,6 +473,9 @@ TEST(Files, CaptureOntoWhatIsNoFileNeverWaits) {
         {{"a pipe", "mkfifo BMP_tmp.bmp", "test -p BMP_tmp.bmp"}, kNotAFile, {"whole screen", WholeScreen}},
         {{"a pipe", "mkfifo BMP_tmp.bmp", "test -p BMP_tmp.bmp"}, kNotAFile, {"region", Region}},
         {{"a device", "mknod BMP_tmp.bmp c 1 3", "test -c BMP_tmp.bmp"}, kNotAFile, {"region", Region}},
+        {{"a socket", "python3 -c \"import socket; socket.socket(socket.AF_UNIX).bind('BMP_tmp.bmp')\"",
+          "test -S BMP_tmp.bmp"},
+         kNotAFile, {"region", Region}},
         {{"a link to a folder", "mkdir aim && ln -s aim BMP_tmp.bmp", "test -L BMP_tmp.bmp && test -d aim"},
          kFolder, {"region", Region}},
     };
@@ -565,6 +572,93 @@ TEST(Files, TheExitRemovesOnlyTheProgramsOwnFile) {
         EXPECT_TRUE(RunUnix(unix, r.after)) << r.after;
         RunUnix(unix, "rm -rf ./*");
     }
+}
+
+TEST(Files, CaptureIntoARemovedFolder) {
+    DialogWatcher dialogs;
+    const std::string dir = EnterFolder("removed");
+    const std::string unix = UnixPath(dir);
+    const std::string parent = unix.substr(0, unix.find_last_of('/'));
+    const std::string leaf = unix.substr(parent.size() + 1);
+    if (unix.empty() || !RunUnix(parent, "rmdir '" + leaf + "'")) GTEST_SKIP() << "Unix programs cannot be run from here";
+    const Command commands[] = {{"region", Region}, {"whole screen", WholeScreen}};
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        ExpectFileErrorThenRecovery(dialogs, c.run, kFolderGone, [&] { RunUnix(parent, "mkdir '" + leaf + "'"); });
+        ClearSnapshot();
+        RunUnix(parent, "rmdir '" + leaf + "'");
+    }
+    RunUnix(parent, "mkdir -p '" + leaf + "'");
+}
+
+// A working folder whose full path has `length` characters, made the current directory (its
+// path in the long form: a folder that deep is made through it).
+bool EnterFolderOfLength(const std::string& base, size_t length) {
+    std::wstring path(base.begin(), base.end());
+    CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr);
+    while (path.size() < length) {
+        const size_t part = std::min<size_t>(100, length - path.size() - 1);
+        if (part == 0) path += L'x';  // one character short of a separator and a name: widen the last
+        else path += L"\\" + std::wstring(part, L'd');
+        CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr);
+    }
+    return path.size() == length && SetCurrentDirectoryW(path.c_str());
+}
+
+TEST(Files, DeepWorkingFolders) {
+    // Up to the deepest folder a program starts in (258 characters, MAX_PATH less the separator
+    // and the terminator): the new file beside the picture passes MAX_PATH (260) from 236 on, the
+    // picture's own name from 249 on.
+    const std::string base = EnterFolder("deep");
+    DialogWatcher dialogs;
+    for (const size_t length : {size_t(240), size_t(250), size_t(258)}) {
+        SCOPED_TRACE(length);
+        ASSERT_TRUE(EnterFolderOfLength(base, length));
+        Form1->Show();
+        Form1->SetFormStyle(vcl::TFormStyle::fsStayOnTop);
+        Form1->FormActivate(Form1);
+        dialogs.Clear();
+        const size_t started = RecorderLines().size();
+        const SIZE size = Region();
+        EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.Texts()[0];
+        EXPECT_TRUE(WaitRecorderLines(started, 5000)) << "Paint opens the picture";
+        EXPECT_EQ(ReadFileBytes(kFile).size(), 54u + size_t(size.cx) * size.cy * 4);
+        EXPECT_EQ(OtherNames(), std::vector<std::string>()) << "left beside it: " << Joined(OtherNames());
+        QuitPosted();
+        SendMessageW(Form1->Handle(), WM_CLOSE, 0, 0);
+        EXPECT_TRUE(QuitPosted());
+        EXPECT_FALSE(FileExists(kFile)) << "the exit removes it";
+    }
+    SetCurrentDirectoryA(base.c_str());
+}
+
+TEST(Files, NothingLandsInTheWindowsFolder) {
+    // Where Wine starts a program whose folder it cannot name: the box says why, the picture is
+    // on the clipboard, and nothing is written there.
+    char windows[MAX_PATH];
+    ASSERT_GT(GetWindowsDirectoryA(windows, MAX_PATH), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryA(windows));
+    const std::string file = std::string(windows) + "\\" + kFile;
+    DeleteFileA(file.c_str());
+    DialogWatcher dialogs;
+    const Command commands[] = {{"region", Region}, {"whole screen", WholeScreen}};
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        Form1->Show();
+        Form1->SetFormStyle(vcl::TFormStyle::fsStayOnTop);
+        Form1->FormActivate(Form1);
+        dialogs.Clear();
+        ASSERT_TRUE(PutTextOnClipboard());
+        const size_t started = RecorderLines().size();
+        const SIZE size = c.run();
+        ASSERT_TRUE(PumpUntil([&] { return !dialogs.Texts().empty(); }, 3000)) << "no box";
+        EXPECT_EQ(dialogs.Texts()[0], kOnClipboardOnly + file + kWindowsFolder);
+        EXPECT_EQ(ClipboardDib().size(), 40u + size_t(size.cx) * size.cy * 4) << "the capture is on the clipboard";
+        EXPECT_EQ(RecorderLines().size(), started) << "no editor";
+        EXPECT_FALSE(FileExists(file));
+        ExpectSelectorUsable();
+    }
+    EnterFolder("after-windows");
 }
 
 int main(int argc, char** argv) {

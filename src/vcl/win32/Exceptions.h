@@ -19,7 +19,7 @@ public:
 // path, what stood in the way and the system's error code.
 class EFCreateError : public Exception {
 public:
-    enum class TReason { NoPermission, FolderInTheWay, NotAFile, InUse, DiskFull, Other };
+    enum class TReason { NoPermission, FolderInTheWay, NotAFile, InUse, DiskFull, FolderGone, TooLong, BadName, Other };
 
     using Exception::Exception;
     EFCreateError(const std::string& message, const std::string& fileName, TReason reason, unsigned long code)
@@ -34,10 +34,15 @@ private:
     unsigned long code_ = 0;
 };
 
-// A file could not be opened or read.
+// A file could not be opened or read: the message in the platform's words and the system's
+// error code.
 class EFOpenError : public Exception {
 public:
-    using Exception::Exception;
+    EFOpenError(const std::string& message, unsigned long code) : Exception(message), code_(code) {}
+    unsigned long Code() const { return code_; }
+
+private:
+    unsigned long code_ = 0;
 };
 
 // A picture's bytes are not a bitmap the reader accepts.

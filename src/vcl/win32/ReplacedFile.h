@@ -11,8 +11,9 @@ namespace vcl {
 // a unique name created exclusively (nothing planted there is written through); once they are
 // all on disk that file takes the final name in one step, replacing the regular file or the
 // link there, never writing through a link. Whatever stops the write leaves the final name as
-// it was and removes the new file; a folder, or anything that is not a file (a pipe, a device),
-// at the final name is never opened for writing and is left alone.
+// it was and removes the new file; a folder, or anything that is not a file (a pipe, a device,
+// a socket), at the final name is never opened for writing and is left alone. Names go to the
+// platform in the long form, so a deep folder works up to the platform's longest path.
 class ReplacedFile {
 public:
     // Checks what the final name holds and creates the new file; EFCreateError when something
@@ -28,6 +29,9 @@ public:
     // Flushes the new file to disk and gives it the final name; EFCreateError when either fails.
     void Commit();
 
+    // True when nothing at all is at `fileName` (not even a dangling link), or only a regular
+    // file of its own folder: what RemoveOwnFile would remove.
+    static bool HoldsOwnFileOrNothing(const std::string& fileName);
     // Removes `fileName` only when it is a regular file of its own folder, not a link, a folder
     // or a device, together with any new file a killed write left beside it. Failures are quiet:
     // a file in use or read-only stays.
@@ -37,8 +41,9 @@ private:
     [[noreturn]] void Fail(unsigned long code);
     void Discard();
 
-    std::string fileName_;  // the final name, full path
-    std::string tempName_;
+    std::wstring fileName_;  // the final name, full path in the long form (see long_path)
+    std::string shownName_;  // the same as the user knows it
+    std::wstring tempName_;
     HANDLE file_ = INVALID_HANDLE_VALUE;
 };
 

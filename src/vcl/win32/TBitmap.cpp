@@ -203,6 +203,15 @@ HGLOBAL TBitmap::ClipboardPng() {
     return memory;
 }
 
+std::vector<uint8_t> TBitmap::SaveToBytes() {
+    uint64_t imageBytes = 0;
+    std::vector<uint8_t> bytes = FileHeader(imageBytes);
+    GdiFlush();
+    if (imageBytes > 0 && bits_) bytes.insert(bytes.end(), static_cast<const uint8_t*>(bits_),
+                                              static_cast<const uint8_t*>(bits_) + imageBytes);
+    return bytes;
+}
+
 void TBitmap::SaveToFile(const std::string& fileName) {
     uint64_t imageBytes = 0;
     const std::vector<uint8_t> header = FileHeader(imageBytes);

@@ -41,6 +41,8 @@ public:
     // Writes the BMP whole or not at all (see ReplacedFile): the file named holds either its
     // old content or the new picture. EFCreateError, naming the cause, when it cannot be written.
     void SaveToFile(const std::string& fileName);
+    // The bytes SaveToFile would write, in memory.
+    std::vector<uint8_t> SaveToBytes();
     // The picture as clipboard memory, made when a program asks for it (see TClipboard): a
     // packed DIB, its rows as the file holds them, after a BITMAPINFOHEADER (CF_DIB) or a
     // BITMAPV5HEADER (CF_DIBV5; at 32 bits the fourth byte declared alpha, which every capture

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vcl/win32/Exceptions.h"
+#include "vcl/win32/LongPath.h"
 #include "vcl/win32/ProgramResource.h"
 #include "vcl/win32/Win32Text.h"
 
@@ -26,10 +27,14 @@ BmpPixels DecodeOrThrow(const uint8_t* data, size_t size) {
 }  // namespace
 
 void TPicture::LoadFromFile(const std::string& fileName) {
-    HANDLE file = CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        throw EFOpenError("Cannot open file \"" + fileName + "\". " + win32_text::ErrorText(GetLastError()));
+    const std::wstring path = long_path::Of(fileName);
+    HANDLE file = path.empty() ? INVALID_HANDLE_VALUE
+                               : CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = path.empty() ? ERROR_INVALID_NAME : GetLastError();
+        throw EFOpenError("Cannot open file \"" + fileName + "\". " + win32_text::ErrorText(error), error);
+    }
     std::vector<uint8_t> bytes;
     LARGE_INTEGER size{};
     bool ok = GetFileSizeEx(file, &size) != 0;
@@ -50,9 +55,11 @@ void TPicture::LoadFromFile(const std::string& fileName) {
     }
     const DWORD error = GetLastError();
     CloseHandle(file);
-    if (!ok) throw EFOpenError("Cannot read file \"" + fileName + "\". " + win32_text::ErrorText(error));
+    if (!ok) throw EFOpenError("Cannot read file \"" + fileName + "\". " + win32_text::ErrorText(error), error);
     Assign(DecodeOrThrow(bytes.data(), bytes.size()));
 }
+
+void TPicture::LoadFromBytes(const std::vector<uint8_t>& bytes) { Assign(DecodeOrThrow(bytes.data(), bytes.size())); }
 
 void TPicture::LoadFromResource(const std::string& name) {
     const std::string_view bytes = ProgramResource::Data(name);

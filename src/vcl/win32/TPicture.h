@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "vcl/core/BmpCodec.h"
 
@@ -20,6 +21,8 @@ public:
     void LoadFromFile(const std::string& fileName);
     // Reads a BMP stored as RCDATA in the program; EInvalidGraphic when missing or not valid.
     void LoadFromResource(const std::string& name);
+    // Reads a BMP held in memory; EInvalidGraphic when it is no valid bitmap.
+    void LoadFromBytes(const std::vector<uint8_t>& bytes);
     void Assign(BmpPixels pixels);
     void Clear();
 
