@@ -14,6 +14,7 @@
 #include "vcl/win32/Exceptions.h"
 #include "vcl/win32/LongPath.h"
 #include "vcl/win32/ReplacedFile.h"
+#include "vcl/win32/ScreenPatch.h"
 #include "vcl/win32/Win32Text.h"
 
 using namespace vcl;
@@ -42,6 +43,7 @@ constexpr int kTile = 53;
 constexpr RECT kNotches[] = {{13, 0, 40, 4}, {13, 49, 40, 53}, {0, 13, 4, 40}, {49, 13, 53, 40}};
 constexpr DWORD kSettleMs = 5;     // lets windows just hidden repaint before the copy
 constexpr DWORD kLogoHoldMs = 1000;
+constexpr DWORD kLeaveMs = 500;    // the longest a copy waits for the hidden selector to go
 
 const char kCursorFailed[] = "Posici\xF3n Cursor Falla!!!";
 // Around the snapshot's full path.
@@ -182,6 +184,7 @@ void TForm1::HideOwnWindows() {
 
 void TForm1::PantallaClick(TObject*) {
     SetFormStyle(TFormStyle::fsNormal);
+    const ScreenPatch shown = ShownOnScreen();
     Hide();
     CaptureLeft = 0;
     CaptureTop = 0;
@@ -191,6 +194,7 @@ void TForm1::PantallaClick(TObject*) {
     CaptureToClipboard = true;
     HideOwnWindows();
     PauseBeforeCopy(kSettleMs);
+    WaitUntilGone(shown);
     try {
         BMP_Copy(this);
     } catch (...) {
@@ -215,6 +219,21 @@ void TForm1::PauseBeforeCopy(DWORD ms) {
         if (left <= 0) break;
         Sleep(left > 1.5 ? DWORD(left - 1.0) : 0);
     }
+}
+
+ScreenPatch TForm1::ShownOnScreen() {
+    const RECT area{Left(), Top(), Left() + Width(), Top() + Height()};
+    return ScreenPatch::Of(area);
+}
+
+void TForm1::WaitUntilGone(const ScreenPatch& shown) {
+    // Hidden, the selector is off the screen at once without a window manager; under one it
+    // may stay there until the manager gets to it, on a busy machine past the pause. The copy
+    // waits until the selector's pixels have left the screen, for a bounded time (a desktop
+    // that happens to look like the selector where it stood only makes the copy that late).
+    if (shown.Empty()) return;
+    const DWORD start = GetTickCount();
+    while (shown.StillShown() && GetTickCount() - start < kLeaveMs) Sleep(1);
 }
 
 void TForm1::BMP_Copy(TObject*) {
@@ -419,6 +438,7 @@ void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
 
 void TForm1::CerrarClick(TObject*) {
     SetFormStyle(TFormStyle::fsNormal);
+    const ScreenPatch shown = ShownOnScreen();
     Hide();
     CornerDragActive = false;
     CaptureLeft = Form4->Left();
@@ -434,6 +454,7 @@ void TForm1::CerrarClick(TObject*) {
     try {
         HideOwnWindows();
         PauseBeforeCopy(kSettleMs);
+        WaitUntilGone(shown);
         BMP_Copy(this);
         Form4->Show();
         try {

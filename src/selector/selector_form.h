@@ -135,6 +135,10 @@ private:
     // The pause before a snapshot, `ms` in all and hardly more: the bitmap for the capture
     // request is made and its memory brought in meanwhile, so that the copy does not wait for it.
     void PauseBeforeCopy(DWORD ms);
+    // What the selector shows on the screen now, read before a command hides it for a copy.
+    vcl::ScreenPatch ShownOnScreen();
+    // After the pause: until the selector's pixels read before its hide have left the screen.
+    void WaitUntilGone(const vcl::ScreenPatch& shown);
     Snapshot snapshot_;
     void OpenAndTellAboutClipboard();
     bool cursorFailureShown_ = false;

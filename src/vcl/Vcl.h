@@ -17,6 +17,7 @@
 #include "vcl/win32/TForm.h"
 #include "vcl/win32/TImage.h"
 #include "vcl/win32/TLabel.h"
+#include "vcl/win32/ScreenPatch.h"
 #include "vcl/win32/TMagnifier.h"
 #include "vcl/win32/TSpeedButton.h"
 #include "vcl/win32/TTimer.h"
