@@ -10,6 +10,7 @@ import hashlib
 import io
 import json
 import os
+import pathlib
 import signal
 import subprocess
 import sys
@@ -168,7 +169,7 @@ class Clipboard(RecorteTestCase):
             f.write(PASTE_PAGE)
         args = ["chromium", "--user-data-dir=" + os.path.join(self.cwd, "chromium"), "--no-first-run",
                 "--no-default-browser-check", "--disable-gpu", "--password-store=basic",
-                "--window-position=200,300", "--window-size=500,300", "--app=file://" + page]
+                "--window-position=200,300", "--window-size=500,300", "--app=" + pathlib.Path(page).as_uri()]
         if os.getuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses to run as root with its sandbox
         self.helper(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

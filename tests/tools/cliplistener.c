@@ -69,8 +69,15 @@ static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev, LPSTR cmd, int show) {
     (void)prev;
+    (void)cmd;
     (void)show;
-    out = fopen(cmd, "w");
+    /* The log's name is the one argument, as a wide string: any folder's name reaches it whole
+       (a quoted one with spaces, letters outside ASCII). */
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!argv || argc < 2) return 1;
+    out = _wfopen(argv[1], L"w");
+    LocalFree(argv);
     if (!out) return 1;
     png = RegisterClipboardFormatA("PNG");
     WNDCLASSW c = {0};

@@ -119,8 +119,11 @@ private:
         if (!CreateProcessA("Z:\\usr\\bin\\chattr", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                             nullptr, &startup, &process))
             return false;
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        // (A Unix program: no handles to close, see RunUnix.)
+        if (process.hProcess) {
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
         return true;
     }
     bool valid_ = false;
@@ -219,8 +222,13 @@ bool RunUnix(const std::string& where, const std::string& command) {
     if (!CreateProcessA("Z:\\bin\\sh", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process))
         return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    // A Unix program gets no process or thread handle here (Wine leaves the process's null and
+    // whatever was on the stack in the thread's): closing that once closed this program's own
+    // standard output, and the rest of the report went nowhere.
+    if (process.hProcess) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
     std::string windowsMark = "Z:" + markPath;
     for (char& c : windowsMark)
         if (c == '/') c = '\\';
