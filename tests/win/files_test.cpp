@@ -602,7 +602,9 @@ TEST(Files, CaptureIntoARemovedFolder) {
 // A working folder whose full path has `length` characters, made the current directory (its
 // path in the long form: a folder that deep is made through it).
 bool EnterFolderOfLength(const std::string& base, size_t length) {
-    std::wstring path(base.begin(), base.end());
+    // (`base` is in the system's code page; a checkout path may hold letters outside ASCII.)
+    std::wstring path(base.size(), L'\0');
+    path.resize(size_t(MultiByteToWideChar(CP_ACP, 0, base.data(), int(base.size()), path.data(), int(path.size()))));
     CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr);
     while (path.size() < length) {
         const size_t part = std::min<size_t>(100, length - path.size() - 1);
