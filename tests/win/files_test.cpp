@@ -63,6 +63,13 @@ bool QuitPosted() {
     return quit;
 }
 
+// The selector shown, on top and active, as after its first activation.
+void ShowSelectorActive() {
+    Form1->Show();
+    Form1->SetFormStyle(vcl::TFormStyle::fsStayOnTop);
+    Form1->FormActivate(Form1);
+}
+
 void ExpectSelectorUsable() {
     HWND h = Form1->Handle();
     EXPECT_TRUE(IsWindowVisible(h));
@@ -393,9 +400,7 @@ TEST(Files, RemovingAFileInUseAtTheEndFailsQuietly) {
         EnterFolder("exit");
         HANDLE held = HoldOpen(r.share);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        Form1->Show();
-        Form1->SetFormStyle(vcl::TFormStyle::fsStayOnTop);
-        Form1->FormActivate(Form1);
+        ShowSelectorActive();
         Form4->SetBounds(327, 347, 369, 73);
         QuitPosted();
         dialogs.Clear();
@@ -458,9 +463,7 @@ TEST(Files, ALinkAtTheNameIsReplacedNeverWrittenThrough) {
         const std::string unix = EnterUnixFolder("link");
         if (unix.empty()) GTEST_SKIP() << "Unix programs cannot be run from here";
         ASSERT_TRUE(RunUnix(unix, r.setUp));
-        Form1->Show();
-        Form1->SetFormStyle(vcl::TFormStyle::fsStayOnTop);
-        Form1->FormActivate(Form1);
+        ShowSelectorActive();
         dialogs.Clear();
         const size_t started = RecorderLines().size();
         const SIZE size = Region();
@@ -624,9 +627,7 @@ TEST(Files, DeepWorkingFolders) {
     for (const size_t length : {size_t(240), size_t(250), size_t(258)}) {
         SCOPED_TRACE(length);
         ASSERT_TRUE(EnterFolderOfLength(base, length));
-        Form1->Show();
-        Form1->SetFormStyle(vcl::TFormStyle::fsStayOnTop);
-        Form1->FormActivate(Form1);
+        ShowSelectorActive();
         dialogs.Clear();
         const size_t started = RecorderLines().size();
         const SIZE size = Region();
@@ -654,9 +655,7 @@ TEST(Files, NothingLandsInTheWindowsFolder) {
     const Command commands[] = {{"region", Region}, {"whole screen", WholeScreen}};
     for (const Command& c : commands) {
         SCOPED_TRACE(c.name);
-        Form1->Show();
-        Form1->SetFormStyle(vcl::TFormStyle::fsStayOnTop);
-        Form1->FormActivate(Form1);
+        ShowSelectorActive();
         dialogs.Clear();
         ASSERT_TRUE(PutTextOnClipboard());
         const size_t started = RecorderLines().size();
