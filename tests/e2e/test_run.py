@@ -498,28 +498,16 @@ class MakeRun(unittest.TestCase):
         for name, named in cases:
             with self.subTest(name=name):
                 folder = os.path.join(self.dir, name, "work")
-                prefix = os.path.join(self.dir, "prefix-never-made")
-                env = dict(self.run_env(os.environ["DISPLAY"]), RUN_DIR=folder, RECORTE_PREFIX=prefix)
-                result = subprocess.run([RUN], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, timeout=30)
-                self.assertNotEqual(result.returncode, 0)
-                self.assertEqual(result.stdout, b"")
-                lines = result.stderr.decode().split("\n")
-                self.assertEqual(len(lines), 2, lines)  # one line and its end
-                self.assertIn("working folder", lines[0])
-                self.assertIn(named, lines[0].split("(it holds")[1])
+                line = self.refused_before_wine(folder)
+                self.assertIn("working folder", line)
+                self.assertIn(named, line.split("(it holds")[1])
                 shown = name.replace("\n", "\\n").replace("\t", "\\t")
-                self.assertIn(shown, lines[0], "the line names the folder")
-                self.assertFalse(os.path.exists(folder), "the folder is not made")
-                self.assertFalse(os.path.exists(prefix), "Wine has not started")
+                self.assertIn(shown, line, "the line names the folder")
                 self.assertEqual(processes_marked(self.mark), [])
 
-    def test_a_working_folder_too_deep_for_windows_is_one_line_and_a_failure_before_wine(self):
-        # Its Windows name (Z: and the path) has 259 characters: Wine would start in C:\windows.
-        folder = self.dir
-        while len("Z:" + folder) < 259:
-            folder = os.path.join(folder, "d" * min(100, 259 - len("Z:" + folder) - 1))
-        self.assertEqual(len("Z:" + folder), 259)
+    def refused_before_wine(self, folder):
+        """make run's one line for a working folder it refuses: a failure, nothing on standard
+        output, the folder not made and Wine never started."""
         prefix = os.path.join(self.dir, "prefix-never-made")
         env = dict(self.run_env(os.environ["DISPLAY"]), RUN_DIR=folder, RECORTE_PREFIX=prefix)
         result = subprocess.run([RUN], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -527,11 +515,20 @@ class MakeRun(unittest.TestCase):
         self.assertNotEqual(result.returncode, 0)
         self.assertEqual(result.stdout, b"")
         lines = result.stderr.decode().split("\n")
-        self.assertEqual(len(lines), 2, lines)
-        self.assertIn("too deep for Windows", lines[0])
-        self.assertIn("259 characters, at most 258", lines[0])
+        self.assertEqual(len(lines), 2, lines)  # one line and its end
         self.assertFalse(os.path.exists(folder), "the folder is not made")
         self.assertFalse(os.path.exists(prefix), "Wine has not started")
+        return lines[0]
+
+    def test_a_working_folder_too_deep_for_windows_is_one_line_and_a_failure_before_wine(self):
+        # Its Windows name (Z: and the path) has 259 characters: Wine would start in C:\windows.
+        folder = self.dir
+        while len("Z:" + folder) < 259:
+            folder = os.path.join(folder, "d" * min(100, 259 - len("Z:" + folder) - 1))
+        self.assertEqual(len("Z:" + folder), 259)
+        line = self.refused_before_wine(folder)
+        self.assertIn("too deep for Windows", line)
+        self.assertIn("259 characters, at most 258", line)
 
     def test_a_bash_in_the_working_folder_never_runs(self):
         # PATH starts with ".", and the folder the script is started from holds a "bash".
