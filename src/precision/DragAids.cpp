@@ -27,6 +27,10 @@ void DragAids::Follow(vcl::TPoint anchor, vcl::TPoint cursor, const vcl::ScreenR
     if (Form6) Form6->ShowAround(cursor.x, cursor.y, capture, spots.magnifier.left, spots.magnifier.top);
 }
 
+void DragAids::Refresh() {
+    if (Form6) Form6->Refresh();
+}
+
 void DragAids::Hide() {
     if (Form5) Form5->Hide();
     if (Form6) Form6->Hide();

@@ -18,3 +18,7 @@ void TForm6::ShowAround(int x, int y, const ScreenRect& capture, int left, int t
     Magnifier1->Look(x, y, capture);
     Update();
 }
+
+void TForm6::Refresh() {
+    if (Visible() && Magnifier1->Relook()) Update();
+}

@@ -14,6 +14,9 @@ public:
     // Shows the pixels around screen point (x, y) with `capture`'s edges, the window's top-left
     // corner at (left, top).
     void ShowAround(int x, int y, const vcl::ScreenRect& capture, int left, int top);
+    // Runs on the drag's ticks while the cursor rests: copies the same pixels again and repaints
+    // when they changed, so that what it shows is the screen as it is now.
+    void Refresh();
 };
 
 extern TForm6* Form6;

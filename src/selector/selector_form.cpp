@@ -301,9 +301,14 @@ void TForm1::Timer1Timer(TObject*) {
     Edit1->SetFontColor(readout.color);
     Edit1->SetText(readout.text);
     // A move event arrives ahead of the sample it would need, so the frame would stay one move
-    // behind a resting mouse: the tick places it from the new sample, within one tick.
-    if (CornerDragActive && cornerDragHeld_ && (CursorPos.x != framePlacedFrom_.x || CursorPos.y != framePlacedFrom_.y))
+    // behind a resting mouse: the tick places it from the new sample, within one tick. While the
+    // mouse rests the magnifier copies its pixels again: the screen may have changed under it, and
+    // the display server may have moved the frame only after the placement's copy.
+    if (!CornerDragActive) return;
+    if (cornerDragHeld_ && (CursorPos.x != framePlacedFrom_.x || CursorPos.y != framePlacedFrom_.y))
         PlaceFrame();
+    else
+        DragAids::Refresh();
 }
 
 // ---- region selection ----

@@ -81,7 +81,8 @@ public:
     // drag the selector itself.
     void FormKeyDown(vcl::TObject* Sender, uint16_t& Key, vcl::TShiftState Shift);
     // Runs every 10 ms: samples the cursor and writes the position readout; while a corner drag
-    // is held with the left button, a sample the frame was not placed from places it again.
+    // is held with the left button, a sample the frame was not placed from places it again;
+    // otherwise during a corner drag the magnifier copies the screen under it again.
     void Timer1Timer(vcl::TObject* Sender);
     // Where the sampler reads the cursor; the system's GetCursorPos.
     BOOL(WINAPI* ReadCursor)(LPPOINT) = GetCursorPos;

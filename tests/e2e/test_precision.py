@@ -100,25 +100,39 @@ class Precision(RecorteTestCase):
         anchor = self.press_corner(s)
         cursor = (anchor[0] + 120, anchor[1] + 90)
         self.walk((s.x + 47, s.y + 47), cursor)
-        time.sleep(0.3)
-        lens = harness.wait_until(magnifiers, 3)
-        self.assertEqual(len(lens), 1)
-        m = lens[0]
-        shot = harness.screenshot()
+        self.assertEqual(len(harness.wait_until(magnifiers, 3)), 1)
         ring = frame_ring(anchor, cursor)
-        wrong, compared = [], 0
-        for j in range(SPAN):
-            for i in range(SPAN):
-                sx, sy = cursor[0] - SPAN // 2 + i, cursor[1] - SPAN // 2 + j
-                if ring(sx, sy):
-                    continue  # the frame's own ring is on the screen there
-                want = harness.pattern_pixel(sx, sy)
-                for oy in range(1, ZOOM - 1):
-                    for ox in range(1, ZOOM - 1):
-                        compared += 1
-                        got = shot.pixel(m.x + 1 + i * ZOOM + ox, m.y + 1 + j * ZOOM + oy)
-                        if got != want and len(wrong) < 5:
-                            wrong.append((i, j, got, want))
+
+        def wrong_squares():
+            """The first squares of the magnifier where it is now that are not the desktop's
+            pixel under them, and how many screen pixels were compared."""
+            m = magnifiers()[0]
+            shot = harness.screenshot()
+            wrong, compared = [], 0
+            for j in range(SPAN):
+                for i in range(SPAN):
+                    sx, sy = cursor[0] - SPAN // 2 + i, cursor[1] - SPAN // 2 + j
+                    if ring(sx, sy):
+                        continue  # the frame's own ring is on the screen there
+                    want = harness.pattern_pixel(sx, sy)
+                    for oy in range(1, ZOOM - 1):
+                        for ox in range(1, ZOOM - 1):
+                            compared += 1
+                            got = shot.pixel(m.x + 1 + i * ZOOM + ox, m.y + 1 + j * ZOOM + oy)
+                            if got != want and len(wrong) < 5:
+                                wrong.append((i, j, got, want))
+            return wrong, compared
+
+        # The magnifier copies the screen again on the ticks while the mouse rests, so once the
+        # display server has moved the frame to the last sample it shows the desktop around it.
+        last = []
+
+        def desktop_shown():
+            last[:] = [wrong_squares()]
+            return not last[0][0]
+
+        harness.wait_until(desktop_shown, 5)
+        wrong, compared = last[0]
         self.assertGreater(compared, 200 * 36)
         self.assertEqual(wrong, [], "the magnifier's squares are the desktop's pixels")
         # Neither aid covers the pixels the magnifier shows, nor the picture the release writes.

@@ -1,6 +1,6 @@
 // The aids of a corner drag on the test display's known desktop: the magnifier's squares are the
 // screen's pixels around the cursor, with the cursor's pixel and the capture rectangle's edges
-// marked; the read-out shows the text it was given; both sit where their placement says, never
+// marked, and follow the screen under a resting cursor; the read-out shows the text it was given; both sit where their placement says, never
 // take the focus or the mouse, cost no GDI objects per move, and go with Hide.
 
 #include <gtest/gtest.h>
@@ -114,6 +114,47 @@ TEST(DragAids, TheMagnifierShowsTheScreensPixelsAsSquaresWithTheMarks) {
         EXPECT_EQ(px[0], 0u);
         EXPECT_EQ(px[size_t(h - 1) * w + w - 1], 0u);
     }
+}
+
+TEST(DragAids, TheMagnifierShowsAWindowThatComesAndGoesUnderARestingCursor) {
+    const vcl::TPoint cursor{200, 200};
+    FollowAndSettle({100, 120}, cursor);
+    const int z = Form6->Magnifier1->Zoom(), n = Form6->Magnifier1->SpanX(), m = Form6->Magnifier1->SpanY();
+    // The middle of the square of the screen pixel (sx, sy), as the magnifier shows it now.
+    auto square = [&](int sx, int sy) {
+        int w = 0, h = 0;
+        const std::vector<uint32_t> px = Grab(Form6->Handle(), w, h);
+        const int ox = 1 + (w - 2 - n * z) / 2, oy = 1 + (h - 2 - m * z) / 2;
+        const int i = sx - cursor.x + n / 2, j = sy - cursor.y + m / 2;
+        return px[size_t(oy + j * z + z / 2) * w + ox + i * z + z / 2];
+    };
+    const uint32_t green = 0x00FF00;
+    ASSERT_NE(Expected(203, 197), green);
+    ASSERT_EQ(square(203, 197), Expected(203, 197));
+    // A small green window over the pixels right of and above the cursor, the cursor left alone.
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = CreateSolidBrush(RGB(0, 0xFF, 0));
+    wc.lpszClassName = L"MagnifierTestPatch";
+    ASSERT_TRUE(RegisterClassW(&wc));
+    HWND patch = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, L"",
+                                 WS_POPUP | WS_VISIBLE, 202, 195, 4, 4, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(patch);
+    auto refreshedTo = [&](uint32_t want) {
+        return PumpUntil([&] {
+            DragAids::Refresh();
+            return square(203, 197) == want;
+        }, 5000);
+    };
+    EXPECT_TRUE(refreshedTo(green)) << "the magnifier shows the window that came";
+    EXPECT_EQ(square(199, 203), Expected(199, 203)) << "and the desktop beside it";
+    DestroyWindow(patch);
+    EXPECT_TRUE(refreshedTo(Expected(203, 197))) << "the magnifier shows the desktop again once it went";
+    UnregisterClassW(wc.lpszClassName, wc.hInstance);
+    DeleteObject(wc.hbrBackground);
+    DragAids::Hide();
+    Pump(50);
 }
 
 TEST(DragAids, TheReadoutShowsTheSizeItIsGiven) {

@@ -35,24 +35,39 @@ void TMagnifier::Look(int x, int y, const ScreenRect& marked) {
     x_ = x;
     y_ = y;
     marked_ = marked;
-    looked_ = false;
+    looked_ = Copy();
     Invalidate();
+}
+
+bool TMagnifier::Relook() {
+    if (!looked_) return false;
+    const size_t count = static_cast<size_t>(block_.Width()) * static_cast<size_t>(block_.Height());
+    shown_.assign(block_.Bits(), block_.Bits() + count);
+    looked_ = Copy();
+    if (looked_ && block_.Width() * block_.Height() == static_cast<int>(count) &&
+        std::equal(shown_.begin(), shown_.end(), block_.Bits()))
+        return false;
+    Invalidate();
+    return true;
+}
+
+bool TMagnifier::Copy() {
     const int n = SpanX(), m = SpanY();
-    if (!block_.Resize(n, m)) return;
+    if (!block_.Resize(n, m)) return false;
     std::fill(block_.Bits(), block_.Bits() + static_cast<size_t>(n) * static_cast<size_t>(m), 0u);
     // Only the part on the (virtual) screen is copied: the rest stays black.
     const int vl = GetSystemMetrics(SM_XVIRTUALSCREEN), vt = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int vr = vl + GetSystemMetrics(SM_CXVIRTUALSCREEN), vb = vt + GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    const int left = x - n / 2, top = y - m / 2;
+    const int left = x_ - n / 2, top = y_ - m / 2;
     const int cl = std::max(left, vl), ct = std::max(top, vt);
     const int cr = std::min(left + n, vr), cb = std::min(top + m, vb);
     if (cl < cr && ct < cb) {
         const WindowDC screen = WindowDC::OfClient(nullptr);
-        if (!screen.Handle()) return;
+        if (!screen.Handle()) return false;
         BitBlt(block_.Dc(), cl - left, ct - top, cr - cl, cb - ct, screen.Handle(), cl, ct, SRCCOPY);
         GdiFlush();
     }
-    looked_ = true;
+    return true;
 }
 
 void TMagnifier::Paint(PixelBuffer& b) {

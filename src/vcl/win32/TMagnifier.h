@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "vcl/gdi/DibSurface.h"
 #include "vcl/core/HintPlacement.h"
 #include "vcl/win32/TControl.h"
@@ -22,6 +25,10 @@ public:
     // black) and marks `marked` (right and bottom exclusive; an empty one marks nothing); the
     // control is repainted with the form.
     void Look(int x, int y, const ScreenRect& marked);
+    // Copies the pixels around the same point again, for a screen that changes under a resting
+    // cursor (and for windows the display server had not yet moved at the last copy); true when
+    // they differ from what it shows, and the control is then repainted with the form.
+    bool Relook();
     int LookX() const { return x_; }
     int LookY() const { return y_; }
 
@@ -29,11 +36,15 @@ public:
     void ApplyProperty(const PropertySetting& setting) override;
 
 private:
+    // The block filled from the screen around (x_, y_); false when it cannot be.
+    bool Copy();
+
     int zoom_ = 8;
     int x_ = 0, y_ = 0;
     ScreenRect marked_;
     bool looked_ = false;  // the block holds the pixels around (x_, y_)
     DibSurface block_;     // SpanX() x SpanY() screen pixels, the point in the middle
+    std::vector<uint32_t> shown_;  // the block's pixels at the last copy, for Relook to compare
 };
 
 }  // namespace vcl
