@@ -27,6 +27,7 @@ from recorte_session import EXE, RecorteTestCase  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LISTENER = os.path.join(os.path.dirname(EXE), "tests", "tools", "cliplistener.exe")
+SELECTION_BURST = os.path.join(os.path.dirname(harness.ROOTPATTERN), "selection_burst")
 
 
 def clipboard(target, timeout=10):
@@ -185,6 +186,23 @@ class Clipboard(RecorteTestCase):
         self.assertEqual((got["width"], got["height"]), picture[:2])
         self.assertEqual(got["rgb"], rgb_digest(picture[2]), "the page's picture is not the file's pixels")
         self.assertTrue(got["opaque"])
+
+    def test_every_request_of_a_burst_is_answered_at_once(self):
+        # A browser's paste asks for the formats several times in quick succession. Under Wine
+        # the bridge to the X clipboard could leave one of such a burst unanswered, on a busy
+        # machine, until something else woke it: the paste hung (see docs/behaviour.md).
+        clear_clipboard()
+        s = self.start()
+        picture = self.capture_region(s, 50, 40)
+        self.assert_offered(picture)
+        late = []
+        for round_ in range(10):
+            for count in (2, 3, 8):
+                out = subprocess.run([SELECTION_BURST, str(count), "2"], stdout=subprocess.PIPE, timeout=30)
+                if out.returncode != 0:
+                    late.append((round_, count, out.stdout.decode().strip()))
+        self.assertEqual(late, [], "bursts with a request left unanswered for 2 s")
+        self.assertTrue(offers(picture), "the capture is still the clipboard's")
 
     def test_a_gtk_program_pastes_it(self):
         clear_clipboard()

@@ -13,6 +13,7 @@
 #include "logo/logo_form.h"
 #include "frame/Cuadro.h"
 #include "selector/selector_form.h"
+#include "vcl/win32/TClipboard.h"
 
 using namespace wintest;
 
@@ -271,6 +272,49 @@ TEST(Selector, EveryCaptureGoesOnTheClipboardUnlessAnotherProgramHoldsIt) {
             EXPECT_EQ(dialogs.Texts()[0], kBusy);
         }
     }
+}
+
+namespace {
+
+int bridgeWakes = 0;
+
+// A stand-in for a platform's clipboard bridge: a message-only window that counts its wakes.
+LRESULT CALLBACK CountWakes(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NULL) ++bridgeWakes;
+    return DefWindowProcW(window, msg, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(Selector, TheClipboardWakesABridgeOnlyWhileThePictureIsItsOwn) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = CountWakes;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"RecorteTestBridge";
+    ASSERT_TRUE(RegisterClassW(&wc));
+    HWND bridge = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(bridge);
+    {
+        vcl::TClipboard clipboard(wc.lpszClassName);
+        ASSERT_TRUE(clipboard.Claim());
+        bridgeWakes = 0;
+        EXPECT_TRUE(PumpUntil([] { return bridgeWakes >= 3; }, 2000)) << "woken while the clipboard is its";
+        // Another program copies: the picture is no longer the clipboard's, nor the bridge woken.
+        ASSERT_TRUE(PutTextOnClipboard());
+        Pump(50);
+        bridgeWakes = 0;
+        Pump(10 * vcl::TClipboard::kWakeMs);
+        EXPECT_EQ(bridgeWakes, 0);
+        // A claim whose picture never came is taken back, and so is the waking.
+        ASSERT_TRUE(clipboard.Claim());
+        clipboard.Withdraw();
+        Pump(50);
+        bridgeWakes = 0;
+        Pump(10 * vcl::TClipboard::kWakeMs);
+        EXPECT_EQ(bridgeWakes, 0);
+    }
+    DestroyWindow(bridge);
+    UnregisterClassW(wc.lpszClassName, wc.hInstance);
 }
 
 TEST(Selector, FailedCopyWritesNothingAndSaysSo) {

@@ -10,10 +10,11 @@ namespace vcl {
 namespace {
 
 const TWindowClass kClipboardClass{L"RecorteClipboard"};
+constexpr UINT_PTR kWakeTimer = 1;
 
 }  // namespace
 
-TClipboard::TClipboard() {
+TClipboard::TClipboard(const wchar_t* bridgeClass) : bridge_(bridgeClass) {
     png_ = RegisterClipboardFormatA("PNG");
     if (!png_) throw Exception("The clipboard's PNG format could not be registered");
     CreateWindowHandle(kClipboardClass, WS_EX_TOOLWINDOW, L"", WS_POPUP, 0, 0, 0, 0, nullptr, "the clipboard's window");
@@ -59,13 +60,23 @@ bool TClipboard::Claim() {
         claimed = GetClipboardOwner() == WindowHandle();
     }
     CloseClipboard();
+    WakeBridge(claimed);
     return claimed;
+}
+
+void TClipboard::WakeBridge(bool on) {
+    if (on && !waking_ && bridge_.Find()) waking_ = SetTimer(WindowHandle(), kWakeTimer, kWakeMs, nullptr) != 0;
+    if (!on && waking_) {
+        KillTimer(WindowHandle(), kWakeTimer);
+        waking_ = false;
+    }
 }
 
 void TClipboard::Provide(std::shared_ptr<TBitmap> picture) { picture_ = std::move(picture); }
 
 void TClipboard::Withdraw() {
     picture_.reset();
+    WakeBridge(false);
     if (GetClipboardOwner() != WindowHandle() || !Open()) return;
     if (GetClipboardOwner() == WindowHandle()) EmptyClipboard();
     CloseClipboard();
@@ -106,6 +117,11 @@ LRESULT TClipboard::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DESTROYCLIPBOARD:
             picture_.reset();
+            WakeBridge(false);
+            return 0;
+        case WM_TIMER:
+            if (wParam != kWakeTimer) return DefaultHandling(msg, wParam, lParam);
+            if (!bridge_.Wake()) WakeBridge(false);
             return 0;
         default:
             return DefaultHandling(msg, wParam, lParam);

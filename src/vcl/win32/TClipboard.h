@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "vcl/win32/ClipboardBridge.h"
 #include "vcl/win32/TWindow.h"
 
 namespace vcl {
@@ -14,14 +15,18 @@ class TBitmap;
 // and CF_DIB, each made only when a program asks for it (delayed rendering) by a hidden window
 // of its own that owns the clipboard. Claiming it takes no memory and no time of the picture's
 // size; what was rendered of the previous picture goes with the claim. Whatever is still owed
-// when the program ends is rendered then, so the picture outlives the program.
+// when the program ends is rendered then, so the picture outlives the program. While the
+// picture is the clipboard's, a platform's bridge to another clipboard (Wine's to the X one) is
+// woken every kWakeMs, so that its answers to other programs never wait on a busy machine.
 class TClipboard : public TWindow {
 public:
     static constexpr int kTries = 5;          // openings tried in all
     static constexpr DWORD kRetryMs = 10;     // the longest wait between two tries
+    static constexpr UINT kWakeMs = 20;       // how often the bridge is woken
 
     // The hidden window and the registered "PNG" format; an Exception when either cannot be had.
-    TClipboard();
+    // `bridgeClass` names the bridge's window class (Wine's unless a test gives another).
+    explicit TClipboard(const wchar_t* bridgeClass = ClipboardBridge::kWineClass);
     // Renders what is still owed while the picture is the clipboard's, then the window goes.
     ~TClipboard() override;
 
@@ -41,7 +46,8 @@ public:
 private:
     // Runs for every message of the hidden window: a program asks for one format
     // (WM_RENDERFORMAT), the window's end asks for all of them (WM_RENDERALLFORMATS), or the
-    // clipboard was emptied by anyone and the picture is no longer its (WM_DESTROYCLIPBOARD).
+    // clipboard was emptied by anyone and the picture is no longer its (WM_DESTROYCLIPBOARD),
+    // or it is time to wake the bridge (WM_TIMER).
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // Opens the clipboard, trying again while another program holds it; requests sent to this
     // window meanwhile are answered.
@@ -54,7 +60,12 @@ private:
     // Which of the three formats a clipboard format is: 0, 1, 2; -1 for another.
     int Slot(UINT format) const;
 
+    // Starts waking the bridge, if the platform has one, or stops.
+    void WakeBridge(bool on);
+
     UINT png_ = 0;
+    ClipboardBridge bridge_;
+    bool waking_ = false;
     std::shared_ptr<TBitmap> picture_;
     bool rendered_[3] = {};
 };
