@@ -544,6 +544,14 @@ def measure_click_to_file(screen, work, size):
             figures["region_%dx%d" % (w, h)] = (
                 lambda w=w, h=h: recorte_region(w, h),
                 lambda w=w, h=h: floor.capture(sx + 53, sy + 53, w, h, drag=True))
+        # The 100 x 100 region right after a whole-screen capture against the same region right
+        # after another 100 x 100: what the previous capture's release costs the next one.
+        def region_after(before):
+            before()
+            return recorte_region(100, 100)
+
+        figures["region_after_whole"] = (lambda: region_after(recorte),
+                                         lambda: region_after(lambda: recorte_region(100, 100)))
         peers = {
             "xwd": lambda: whole_process(["xwd", "-root", "-silent", "-out",
                                           os.path.join(run_dir, "root.xwd")]),
@@ -901,6 +909,12 @@ def report(paths):
                         rows.append(("Region %d x %d, release to file less the pause (paired floor)" % (w, h),
                                      "%.2f ms" % g["mine"]["median"], "%.2f ms" % g["floor"]["median"],
                                      "%.2f %s" % (g["ratio"], interval(g, "ratio")), "(for the linear part)"))
+                g = c.get("region_after_whole")
+                if g:
+                    rows.append(("Region 100 x 100 right after a whole-screen capture, over the same right after a 100 x 100",
+                                 "%.2f ms" % g["mine"]["median"], "%.2f ms" % g["floor"]["median"],
+                                 "%+.2f ms %s" % (g["difference"], interval(g, "difference")),
+                                 "0 within the interval  %s" % status(g["difference_95"][0] <= 0 <= g["difference_95"][1])))
         st = r.get("startup")
         if st:
             ratio_row("Start-up to the selector on screen (trivial one-window program)",
