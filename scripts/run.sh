@@ -125,6 +125,15 @@ vnc_pid=
 wine_pid=
 wine_started=
 stopped=
+# Waits for Wine's own processes of the run's prefix to leave after Recorte (they go a few seconds
+# after the last program); those still there after 15 s, as on a busy machine, are ended, so
+# that nothing of the run outlives it.
+wine_leaves() {
+  timeout 15 wineserver -w 2>/dev/null && return
+  wineserver -k 2>/dev/null
+  timeout 5 wineserver -w 2>/dev/null || true
+}
+
 # Runs on every exit, also after a failure, Ctrl-C or another signal. After a signal: one line,
 # Recorte ended (Wine's own processes leave a few seconds after the last program) and the
 # picture it would have removed at its own exit removed (see remove_own_pictures). After
@@ -140,11 +149,11 @@ cleanup() {
     [ ! -t 1 ] || printf '\r' 2>/dev/null  # over the terminal's "^C"
     step "Recorte was stopped." 2>/dev/null
     [ -z "$wine_pid" ] || stop_child "$wine_pid"
-    [ -z "$wine_started" ] || timeout 15 wineserver -w 2>/dev/null || true
+    [ -z "$wine_started" ] || wine_leaves
     remove_own_pictures
   elif [ -n "$wine_started" ] && [ -n "$headless" ]; then
     say "Recorte has ended; closing the virtual display and the VNC server."
-    timeout 15 wineserver -w 2>/dev/null || true
+    wine_leaves
   fi
   for pid in $vnc_pid $wm_pid $xvfb_pid; do
     stop_child "$pid"
