@@ -17,7 +17,8 @@ class TBitmap;
 // size; what was rendered of the previous picture goes with the claim. Whatever is still owed
 // when the program ends is rendered then, so the picture outlives the program. While the
 // picture is the clipboard's, a platform's bridge to another clipboard (Wine's to the X one) is
-// woken every kWakeMs, so that its answers to other programs never wait on a busy machine.
+// woken every kWakeMs, so that on a busy machine its answers to other programs do not wait for
+// something else to wake it.
 class TClipboard : public TWindow {
 public:
     static constexpr int kTries = 5;          // openings tried in all
