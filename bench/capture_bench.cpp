@@ -40,46 +40,97 @@ void Put32(uint8_t* p, uint32_t v) {
     Put16(p + 2, v >> 16);
 }
 
-// The floor: the least a program can do to put the screen into a BMP file of opaque pixels.
-bool FloorCapture(int left, int top, int width, int height, const char* fileName) {
-    HDC screen = GetWindowDC(nullptr);
-    if (!screen) return false;
-    const int bpp = StoredDepth(GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = WORD(bpp);
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ original = SelectObject(memory, dib);
-    bool ok = BitBlt(memory, 0, 0, width, height, screen, left, top, SRCCOPY) != 0;
-    GdiFlush();
-    const uint32_t image = RowBytes(width, bpp) * uint32_t(height);
-    if (bpp == 32 && bits) {  // the screen leaves the fourth byte undefined: every pixel opaque
-        uint8_t* p = static_cast<uint8_t*>(bits);
-        for (uint32_t i = 3; i < image; i += 4) p[i] = 0xFF;
+// A DIB section of the screen's depth for one rectangle's size, its pages brought in: what a
+// program that knows a capture is coming can have ready before it.
+class FloorBitmap {
+public:
+    FloorBitmap() = default;
+    FloorBitmap(const FloorBitmap&) = delete;
+    FloorBitmap& operator=(const FloorBitmap&) = delete;
+    ~FloorBitmap() { Free(); }
+
+    bool Make(int width, int height) {
+        Free();
+        HDC screen = GetWindowDC(nullptr);
+        if (!screen) return false;
+        bpp_ = StoredDepth(GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES));
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = WORD(bpp_);
+        info.bmiHeader.biCompression = BI_RGB;
+        memory_ = CreateCompatibleDC(screen);
+        dib_ = CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        ReleaseDC(nullptr, screen);
+        if (!dib_ || !bits_) return false;
+        original_ = SelectObject(memory_, dib_);
+        width_ = width;
+        height_ = height;
+        return true;
     }
-    uint8_t header[54] = {'B', 'M'};
-    Put32(header + 2, 54 + image);
-    Put32(header + 10, 54);
-    Put32(header + 14, 40);
-    Put32(header + 18, uint32_t(width));
-    Put32(header + 22, uint32_t(height));
-    Put16(header + 26, 1);
-    Put16(header + 28, uint32_t(bpp));
-    Put32(header + 34, image);
-    const void* pieces[] = {header, bits};
-    const DWORD sizes[] = {sizeof header, image};
-    ok = ok && bits && DurableWrite(fileName, pieces, sizes, 2);
-    SelectObject(memory, original);
-    DeleteObject(dib);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return ok;
+
+    void Touch() {
+        const uint32_t image = Image();
+        for (uint32_t at = 0; bits_ && at < image; at += 4096) static_cast<volatile uint8_t*>(bits_)[at] = 0;
+    }
+
+    // Copies the screen at (left, top) into the bitmap, makes its pixels opaque and writes it.
+    bool CopyAndWrite(int left, int top, const char* fileName) {
+        bool ok = BitBlt(memory_, 0, 0, width_, height_, Screen(), left, top, SRCCOPY) != 0;
+        GdiFlush();
+        const uint32_t image = Image();
+        if (bpp_ == 32 && bits_) {  // the screen leaves the fourth byte undefined: every pixel opaque
+            uint8_t* p = static_cast<uint8_t*>(bits_);
+            for (uint32_t i = 3; i < image; i += 4) p[i] = 0xFF;
+        }
+        uint8_t header[54] = {'B', 'M'};
+        Put32(header + 2, 54 + image);
+        Put32(header + 10, 54);
+        Put32(header + 14, 40);
+        Put32(header + 18, uint32_t(width_));
+        Put32(header + 22, uint32_t(height_));
+        Put16(header + 26, 1);
+        Put16(header + 28, uint32_t(bpp_));
+        Put32(header + 34, image);
+        const void* pieces[] = {header, bits_};
+        const DWORD sizes[] = {sizeof header, image};
+        return ok && bits_ && DurableWrite(fileName, pieces, sizes, 2);
+    }
+
+    bool Fits(int width, int height) const { return dib_ && width_ == width && height_ == height; }
+
+    void Free() {
+        if (memory_) {
+            if (original_) SelectObject(memory_, original_);
+            DeleteDC(memory_);
+        }
+        if (dib_) DeleteObject(dib_);
+        if (screen_) ReleaseDC(nullptr, screen_);
+        memory_ = nullptr, dib_ = nullptr, original_ = nullptr, bits_ = nullptr, screen_ = nullptr;
+        width_ = height_ = 0;
+    }
+
+private:
+    uint32_t Image() const { return RowBytes(width_, bpp_) * uint32_t(height_); }
+    HDC Screen() {
+        if (!screen_) screen_ = GetWindowDC(nullptr);
+        return screen_;
+    }
+
+    HDC memory_ = nullptr, screen_ = nullptr;
+    HBITMAP dib_ = nullptr;
+    HGDIOBJ original_ = nullptr;
+    void* bits_ = nullptr;
+    int width_ = 0, height_ = 0, bpp_ = 32;
+};
+
+// The floor: the least a program can do to put the screen into a BMP file of opaque pixels, with
+// nothing made beforehand.
+bool FloorCapture(int left, int top, int width, int height, const char* fileName) {
+    FloorBitmap bitmap;
+    return bitmap.Make(width, height) && bitmap.CopyAndWrite(left, top, fileName);
 }
 
 // The program's snapshot of the whole primary screen, as the whole-screen command asks for it.
@@ -208,30 +259,56 @@ int Phases(int runs, const std::string& dir) {
 // The floor triggered from outside the way a click triggers the program: a 40 x 40 top-most tile
 // at (40, 120) whose left-button release copies the rectangle last given into DIR\floor.bmp,
 // with nothing hidden and no pause. The driver gives the rectangle as a line "LEFT TOP WIDTH
-// HEIGHT" on the standard input, answered "set", and times a press and release on the tile from
-// the release to the file closed. The input's way through Wine counts as it does for a click.
-struct ServedRect {
-    CRITICAL_SECTION lock;
+// HEIGHT" on the standard input, answered "set" once the floor is ready for it as a program that
+// knows a capture is coming can be: the bitmap made and its pages in, and a second link to the
+// file at the name (the driver has put there a file of the size the program's own capture
+// replaces), so that the rename frees nothing; that link goes after the write. The driver then
+// times a press and release on the tile from the release to the file closed. The input's way
+// through Wine counts as it does for a click.
+constexpr UINT kServeRect = WM_APP + 1;
+
+struct Served {
     int left = 0, top = 0, width = 0, height = 0;
     std::string file;
+    FloorBitmap bitmap;
+    char held[MAX_PATH + 16] = {};
+    bool holding = false;
 };
-ServedRect served;
+Served served;
 
 LRESULT CALLBACK ServeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kServeRect) {
+        const auto* rect = reinterpret_cast<const int*>(lParam);
+        served.left = rect[0], served.top = rect[1], served.width = rect[2], served.height = rect[3];
+        delete[] rect;
+        if (served.width > 0 && served.height > 0) {
+            if (!served.bitmap.Fits(served.width, served.height) && !served.bitmap.Make(served.width, served.height))
+                std::exit(3);
+            served.bitmap.Touch();
+        }
+        if (served.holding) LetPrevious(served.held);
+        served.holding = HoldPrevious(served.file.c_str(), served.held);
+        std::printf("set\n");
+        std::fflush(stdout);
+        return 0;
+    }
     if (msg == WM_LBUTTONDOWN) {
         SetCapture(hwnd);
         return 0;
     }
     if (msg == WM_LBUTTONUP) {
         ReleaseCapture();
-        EnterCriticalSection(&served.lock);
-        const int l = served.left, t = served.top, w = served.width, h = served.height;
-        LeaveCriticalSection(&served.lock);
-        if (w > 0 && h > 0 && !FloorCapture(l, t, w, h, served.file.c_str())) std::exit(3);
+        if (served.width > 0 && served.height > 0 &&
+            !served.bitmap.CopyAndWrite(served.left, served.top, served.file.c_str()))
+            std::exit(3);
+        if (served.holding) LetPrevious(served.held);
+        served.holding = false;
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
+
+HWND servedTile = nullptr;
 
 DWORD WINAPI ReadRects(void*) {
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
@@ -244,19 +321,14 @@ DWORD WINAPI ReadRects(void*) {
             line += c;
             continue;
         }
-        int l = 0, t = 0, w = 0, h = 0;
-        if (std::sscanf(line.c_str(), "%d %d %d %d", &l, &t, &w, &h) != 4) std::exit(0);
+        int* rect = new int[4]();
+        if (std::sscanf(line.c_str(), "%d %d %d %d", &rect[0], &rect[1], &rect[2], &rect[3]) != 4) std::exit(0);
         line.clear();
-        EnterCriticalSection(&served.lock);
-        served.left = l, served.top = t, served.width = w, served.height = h;
-        LeaveCriticalSection(&served.lock);
-        std::printf("set\n");
-        std::fflush(stdout);
+        PostMessageW(servedTile, kServeRect, 0, reinterpret_cast<LPARAM>(rect));
     }
 }
 
 int Serve(const std::string& dir) {
-    InitializeCriticalSection(&served.lock);
     served.file = dir + "\\floor.bmp";
     WNDCLASSW wc{};
     wc.lpfnWndProc = ServeProc;
@@ -264,10 +336,10 @@ int Serve(const std::string& dir) {
     wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     wc.lpszClassName = L"FloorTile";
     RegisterClassW(&wc);
-    HWND tile = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, L"floor", WS_POPUP, 40, 120, 40, 40,
-                                nullptr, nullptr, wc.hInstance, nullptr);
-    ShowWindow(tile, SW_SHOW);
-    UpdateWindow(tile);
+    servedTile = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, L"floor", WS_POPUP, 40, 120, 40,
+                                 40, nullptr, nullptr, wc.hInstance, nullptr);
+    ShowWindow(servedTile, SW_SHOW);
+    UpdateWindow(servedTile);
     CloseHandle(CreateThread(nullptr, 0, ReadRects, nullptr, 0, nullptr));
     std::printf("ready\n");
     std::fflush(stdout);

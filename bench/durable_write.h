@@ -1,7 +1,10 @@
 /* The floor's write of a BMP as the program writes its snapshot: whole or not at all. The bytes
    go into a new file beside the final name, are flushed to disk, and the new file then takes the
    final name through its own handle before it is closed. C, so that the trivial programs and the
-   in-process benchmarks share it. */
+   in-process benchmarks share it.
+   A program that knows a write is coming can keep the old file's blocks off its way: a second
+   link to the old file, made beforehand (HoldPrevious), lets the rename free nothing; the blocks
+   go when that link is removed after the write (LetPrevious). */
 #pragma once
 
 #include <windows.h>
@@ -43,4 +46,21 @@ static BOOL DurableWrite(const char *fileName, const void *const *pieces, const 
     CloseHandle(file);
     if (!ok) DeleteFileA(temp);
     return ok;
+}
+
+/* Makes `held` (room for MAX_PATH + 16 chars) a second link to the file at `fileName`, if there is
+   one; TRUE when it was made. */
+static BOOL HoldPrevious(const char *fileName, char *held)
+{
+    if (strlen(fileName) + 14 > MAX_PATH) return FALSE;
+    strcpy(held, fileName);
+    strcat(held, ".11111111.tmp");
+    DeleteFileA(held);
+    return CreateHardLinkA(held, fileName, NULL);
+}
+
+/* Removes the second link HoldPrevious made, and with it the old file's blocks. */
+static void LetPrevious(const char *held)
+{
+    DeleteFileA(held);
 }

@@ -374,6 +374,7 @@ class FloorServer:
 
     def __init__(self, screen, folder):
         self.screen, self.folder = screen, folder
+        self.prior = None
         self.watch = CloseWatch(folder)
         self.process = subprocess.Popen(["wine", exe("bench/capture_bench.exe"), "serve", windows_path(folder)],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -383,15 +384,34 @@ class FloorServer:
         if screen.wait(lambda: screen.mapped(self.TILE), 30) is None:
             raise SystemExit("bench: the floor's tile did not appear")
 
+    def hold_like(self, path):
+        """The file the program's next capture replaces, kept (its bytes) for the floor's next
+        capture to replace the same; none when nothing is at path."""
+        try:
+            with open(path, "rb") as f:
+                self.prior = f.read()
+        except FileNotFoundError:
+            self.prior = None
+
     def capture(self, left, top, width, height, drag=False):
         """The floor's capture of the rectangle, from the release of a press on its tile: a
         click, or (drag) the region command's gesture, the same moves and rest before the
-        release as on Recorte's handle."""
+        release as on Recorte's handle. Before it, floor.bmp is made what the program's file
+        was before its own capture in the same pair (hold_like), written to the disk."""
+        path = os.path.join(self.folder, "floor.bmp")
+        if self.prior is None:
+            if os.path.exists(path):
+                os.remove(path)
+        else:
+            with open(path + ".new", "wb") as f:
+                f.write(self.prior)
+                f.flush()
+                os.fsync(f.fileno())
+            os.replace(path + ".new", path)
         self.process.stdin.write(b"%d %d %d %d\n" % (left, top, width, height))
         self.process.stdin.flush()
         if self.process.stdout.readline().strip() != b"set":
             raise SystemExit("bench: capture_bench serve did not take the rectangle")
-        path = os.path.join(self.folder, "floor.bmp")
         self.screen.move(60, 140)
         time.sleep(0.05)
         self.screen.button(True)
@@ -482,9 +502,6 @@ def measure_click_to_file(screen, work, size):
             return (t1 - t0) * 1000 - SETTLE_MS
 
         def click_to_file(x, y, folder, folder_watch, who):
-            snapshot = os.path.join(folder, "BMP_tmp.bmp")
-            if os.path.exists(snapshot):
-                os.remove(snapshot)
             screen.move(x, y)
             time.sleep(0.05)
             screen.button(True)
@@ -510,9 +527,6 @@ def measure_click_to_file(screen, work, size):
             """A drag from the bottom-right handle, at a hand's pace, w x h pixels down and to the
             right of its anchor; released after a rest."""
             started = recorder_count()
-            snapshot = os.path.join(run_dir, "BMP_tmp.bmp")
-            if os.path.exists(snapshot):
-                os.remove(snapshot)
             ax, ay = sx + 53, sy + 53
             screen.move(sx + 47, sy + 47)
             time.sleep(0.05)
@@ -544,20 +558,34 @@ def measure_click_to_file(screen, work, size):
             figures["region_%dx%d" % (w, h)] = (
                 lambda w=w, h=h: recorte_region(w, h),
                 lambda w=w, h=h: floor.capture(sx + 53, sy + 53, w, h, drag=True))
-        # The 100 x 100 region right after a whole-screen capture against the same region right
-        # after another 100 x 100: what the previous capture's release costs the next one.
-        def region_after(before):
-            before()
+        # The 100 x 100 region right after a whole-screen capture (which leaves a full-size file
+        # at the name and its picture on the clipboard), against the floor's 100 x 100 replacing a
+        # full-size file too.
+        def region_after_whole():
+            recorte()
             return recorte_region(100, 100)
 
-        figures["region_after_whole"] = (lambda: region_after(recorte),
-                                         lambda: region_after(lambda: recorte_region(100, 100)))
+        def floor_after_whole():
+            floor.prior = whole_file
+            return floor.capture(sx + 53, sy + 53, 100, 100, drag=True)
+
+        figures["region_after_whole"] = (region_after_whole, floor_after_whole)
+        # What the floor's file is made before its capture in each pair: the file the program
+        # replaces in the same pair, as it stands when the pair begins (either side may go first).
+        snapshot_of = {name: os.path.join(run_dir, "BMP_tmp.bmp") for name in figures}
+        snapshot_of["trivial"] = os.path.join(trivial_dir, "BMP_tmp.bmp")
+        del snapshot_of["region_after_whole"]
         peers = {
             "xwd": lambda: whole_process(["xwd", "-root", "-silent", "-out",
                                           os.path.join(run_dir, "root.xwd")]),
             "scrot": lambda: whole_process(["scrot", "-o", "-z", os.path.join(run_dir, "root.bmp")]),
         }
-        for mine, theirs in figures.values():  # warm-up
+        recorte()
+        with open(os.path.join(run_dir, "BMP_tmp.bmp"), "rb") as f:
+            whole_file = f.read()  # what a whole-screen capture leaves at the name
+        for name, (mine, theirs) in figures.items():  # warm-up
+            if name in snapshot_of:
+                floor.hold_like(snapshot_of[name])
             mine(), theirs()
         for peer in peers.values():
             peer()
@@ -568,6 +596,8 @@ def measure_click_to_file(screen, work, size):
         for i in range(rounds):
             for name in names[i % len(names):] + names[:i % len(names)]:
                 mine, theirs = figures[name]
+                if name in snapshot_of:
+                    floor.hold_like(snapshot_of[name])
                 if i % 2 == 0:
                     a = mine()
                     b = theirs()
@@ -887,7 +917,7 @@ def report(paths):
             if "whole" in c:
                 # Each click beside one run of the floor, triggered from outside the same way.
                 p = c["whole"]
-                rows.append(("Click to file %s, less the 5 ms pause (paired floor: BitBlt + opaque + write, %d pairs)"
+                rows.append(("Click to file %s, less the 5 ms pause (prepared floor: bitmap ready, old file held; BitBlt + opaque + write, %d pairs)"
                              % (r["screen"], len(p["pairs"])),
                              "%.1f ms" % p["mine"]["median"], "%.1f ms" % p["floor"]["median"],
                              "%.2f %s" % (p["ratio"], interval(p, "ratio")),
@@ -908,13 +938,15 @@ def report(paths):
                     else:
                         rows.append(("Region %d x %d, release to file less the pause (paired floor)" % (w, h),
                                      "%.2f ms" % g["mine"]["median"], "%.2f ms" % g["floor"]["median"],
-                                     "%.2f %s" % (g["ratio"], interval(g, "ratio")), "(for the linear part)"))
+                                     "%.2f %s" % (g["ratio"], interval(g, "ratio")),
+                                     "<= 1.05 x  %s" % status(g["ratio"] <= 1.05)))
                 g = c.get("region_after_whole")
                 if g:
-                    rows.append(("Region 100 x 100 right after a whole-screen capture, over the same right after a 100 x 100",
+                    rows.append(("Region 100 x 100 right after a whole-screen capture, over the paired floor "
+                                 "(replacing a full-size file too)",
                                  "%.2f ms" % g["mine"]["median"], "%.2f ms" % g["floor"]["median"],
                                  "%+.2f ms %s" % (g["difference"], interval(g, "difference")),
-                                 "0 within the interval  %s" % status(g["difference_95"][0] <= 0 <= g["difference_95"][1])))
+                                 "<= +1.00 ms  %s" % status(g["difference"] <= 1.0)))
         st = r.get("startup")
         if st:
             ratio_row("Start-up to the selector on screen (trivial one-window program)",

@@ -1,10 +1,11 @@
 /* The least a click-to-file program can be: a 53 x 53 top-most popup at (40, 40). Its left-button
-   press makes a DIB section of the screen's size and depth and brings its pages in; its release
+   press makes a DIB section of the screen's size and depth and brings its pages in, and makes a
+   second link to the BMP_tmp.bmp there, so that the rename frees nothing; its release
    does what the whole-screen command must, and nothing more: takes the window off the screen with
    an empty region (much cheaper than hiding the active window), pauses 5 ms, copies the primary
    screen in one BitBlt, makes every 32-bit pixel opaque, writes BMP_tmp.bmp as the program does (the
    54-byte header, then the rows straight from the DIB, into a new file beside it, flushed, then
-   renamed), frees the bitmap and gives the window its shape back.
+   renamed), frees the bitmap, removes the second link and gives the window its shape back.
    The click-to-file figure is compared with it, so that the input's way through Wine and the
    hiding count on both sides. */
 #include <windows.h>
@@ -15,6 +16,8 @@ static HDC memory;
 static HBITMAP bitmap;
 static void *pixels;
 static BITMAPINFO info;
+static char held[MAX_PATH + 16];
+static BOOL holding;
 
 static void prepare(void)
 {
@@ -71,6 +74,7 @@ static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
 {
     if (msg == WM_LBUTTONDOWN) {
         if (!bitmap) prepare();
+        if (!holding) holding = HoldPrevious("BMP_tmp.bmp", held);
         SetCapture(hwnd);
         return 0;
     }
@@ -80,6 +84,8 @@ static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
         SetWindowRgn(hwnd, CreateRectRgn(0, 0, 0, 0), TRUE);
         Sleep(5);
         capture();
+        if (holding) LetPrevious(held);
+        holding = FALSE;
         SetWindowRgn(hwnd, NULL, TRUE);
         return 0;
     }

@@ -18,14 +18,21 @@ cd "$repo"
 scripts/deps.sh
 scripts/deps.sh x11-apps scrot libx11-6 libxtst6
 
-# The build.
+# The build, quietly: its log is shown only when it fails.
 build=${BENCH_BUILD:-$repo/build/win32}
-if [ -z "${BENCH_BUILD:-}" ]; then
-  cmake --preset win32 >/dev/null
-else
-  cmake -S "$repo" -B "$build" --toolchain "$repo/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
+mkdir -p "$repo/build"
+log=$repo/build/bench-build.log
+if ! {
+  if [ -z "${BENCH_BUILD:-}" ]; then
+    cmake --preset win32
+  else
+    cmake -S "$repo" -B "$build" --toolchain "$repo/cmake/mingw-i686.cmake" -DCMAKE_BUILD_TYPE=MinSizeRel
+  fi && cmake --build "$build" --target bench_programs -j "$(nproc)"
+} >"$log" 2>&1 </dev/null; then
+  cat "$log" >&2
+  printf 'bench: the build failed (the log above is in %s)\n' "$log" >&2
+  exit 1
 fi
-cmake --build "$build" --target bench_programs -j "$(nproc)"
 
 out=${BENCH_OUT:-$build/bench/results}
 rm -rf "$out"

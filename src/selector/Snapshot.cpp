@@ -74,21 +74,45 @@ std::shared_ptr<TBitmap> MakeBitmap(const CaptureRequest& request) {
     return bitmap;
 }
 
+bool Fits(const std::shared_ptr<TBitmap>& bitmap, const CaptureRequest& request) {
+    return bitmap && bitmap->Width() == request.width && bitmap->Height() == request.height;
+}
+
 }  // namespace
 
-void Snapshot::Prepare(const CaptureRequest& request) {
+void Snapshot::Expect(const CaptureRequest& request) {
+    if (!request.fileName.empty()) previous_.Hold(request.fileName);
+    if (request.width <= 0 || request.height <= 0 || Fits(ready_, request)) return;
+    ready_ = MakeBitmap(request);
+    ready_->TouchPixels();
+}
+
+void Snapshot::Forget() {
     ready_.reset();
+    previous_.Let();
+}
+
+void Snapshot::Prepare(const CaptureRequest& request) {
     claimTried_ = false;
-    if (request.width <= 0 || request.height <= 0) return;
+    if (request.width <= 0 || request.height <= 0) {
+        ready_.reset();
+        return;
+    }
     if (request.toClipboard) {
         claimed_ = clipboard_.Claim();
         claimTried_ = true;
     }
+    if (Fits(ready_, request)) return;
     ready_ = MakeBitmap(request);
     ready_->TouchPixels();
 }
 
 bool Snapshot::Take(const CaptureRequest& request) {
+    // The picture the new file replaces is let go when the write is done or has failed.
+    struct LetGo {
+        PreviousFile& previous;
+        ~LetGo() { previous.Let(); }
+    } letGo{previous_};
     kept_.clear();
     std::shared_ptr<TBitmap> made = std::move(ready_);
     const bool claimTried = claimTried_;
@@ -96,7 +120,7 @@ bool Snapshot::Take(const CaptureRequest& request) {
     if (request.width <= 0 || request.height <= 0) return true;
     bool placed = !request.toClipboard || (claimTried ? claimed_ : clipboard_.Claim());
     const bool claimed = request.toClipboard && placed;
-    if (!made || made->Width() != request.width || made->Height() != request.height) made = MakeBitmap(request);
+    if (!Fits(made, request)) made = MakeBitmap(request);
     TBitmap& bitmap = *made;
     try {
         if (!bitmap.Bits()) throw ECaptureError(kCopyFailed);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "vcl/win32/PreviousFile.h"
 #include "vcl/win32/TBitmap.h"
 #include "vcl/win32/TClipboard.h"
 
@@ -26,13 +27,20 @@ public:
     // screen takes two blocks, a 3840 x 2160 one six.
     static inline int64_t BandBytes = 6 << 20;
 
+    // Gets ready for a capture that may follow (done at the press that can lead to one): the
+    // picture now at the request's file gets a second name, so that the new file replaces it
+    // without freeing its space on the way; when the request has a size, its bitmap is made and
+    // its memory brought in. Forget undoes it when no capture follows.
+    void Expect(const CaptureRequest& request);
+    void Forget();
     // Claims the clipboard for `request` when it goes there, which frees the previous picture,
-    // then makes the bitmap and brings its memory in, so that the copy that follows waits for
-    // neither (done during the pause before the copy).
+    // then makes the bitmap and brings its memory in unless Expect made one of its size, so that
+    // the copy that follows waits for neither (done during the pause before the copy).
     void Prepare(const CaptureRequest& request);
     // Takes the snapshot `request` asks for, with the bitmap Prepare made when it fits. Returns
     // false when the picture should have gone on the clipboard and another program held it. An
-    // empty rectangle writes nothing. ECaptureError when the screen cannot be copied;
+    // empty rectangle writes nothing. Whatever Expect held goes once the file is written, or has
+    // failed. ECaptureError when the screen cannot be copied;
     // EFCreateError when the file cannot be written, its message in the user's words: where the
     // picture is, the file's full path and the cause.
     bool Take(const CaptureRequest& request);
@@ -43,7 +51,8 @@ public:
 
 private:
     vcl::TClipboard clipboard_;
-    std::shared_ptr<vcl::TBitmap> ready_;  // made by Prepare, taken by Take
+    std::shared_ptr<vcl::TBitmap> ready_;  // made by Expect or Prepare, taken by Take
+    vcl::PreviousFile previous_;           // the picture the next file replaces, held by Expect
     bool claimTried_ = false;              // Prepare asked for the clipboard, for the next Take
     bool claimed_ = false;                 // and had it
     std::vector<uint8_t> kept_;

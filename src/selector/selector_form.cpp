@@ -57,6 +57,8 @@ const HandlerTable<TForm1> kHandlers = {
     {"FormActivate", &TForm1::FormActivate},
     {"FormCloseQuery", &TForm1::FormCloseQuery},
     {"PantallaClick", &TForm1::PantallaClick},
+    {"PantallaMouseDown", &TForm1::PantallaMouseDown},
+    {"PantallaMouseUp", &TForm1::PantallaMouseUp},
     {"FondoMouseDown", &TForm1::FondoMouseDown},
     {"FondoMouseMove", &TForm1::FondoMouseMove},
     {"FondoMouseUp", &TForm1::FondoMouseUp},
@@ -206,6 +208,16 @@ void TForm1::PantallaClick(TObject*) {
     OpenAndTellAboutClipboard();
 }
 
+void TForm1::PantallaMouseDown(TObject*, TMouseButton button, TShiftState, int, int) {
+    if (button != TMouseButton::mbLeft) return;
+    snapshot_.Expect(CaptureRequest{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                    kSnapshotFile, true});
+}
+
+void TForm1::PantallaMouseUp(TObject*, TMouseButton button, TShiftState, int, int) {
+    if (button == TMouseButton::mbLeft) snapshot_.Forget();
+}
+
 void TForm1::PauseBeforeCopy(DWORD ms) {
     LARGE_INTEGER frequency, start, now;
     QueryPerformanceFrequency(&frequency);
@@ -325,6 +337,8 @@ void TForm1::PressCorner(TMouseButton button, int anchorX, int anchorY) {
     cornerDragHeld_ = button == TMouseButton::mbLeft;
     dragAbandoned_ = false;
     framePlacedFrom_ = CursorPos;
+    // The region's size is known only at the release; the picture it replaces is held now.
+    snapshot_.Expect(CaptureRequest{0, 0, 0, 0, kSnapshotFile, true});
 }
 
 void TForm1::iz_arMouseDown(TObject*, TMouseButton b, TShiftState, int, int) { PressCorner(b, Left(), Top()); }
@@ -343,6 +357,7 @@ void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
         CornerDragActive = false;
         cornerDragHeld_ = false;
         dragAbandoned_ = true;
+        snapshot_.Forget();
         return;
     }
     ArrowKeys::Step step;
@@ -421,6 +436,7 @@ void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     cornerDragHeld_ = false;
     if (dragAbandoned_) {  // the release that ends a drag abandoned with Esc
         dragAbandoned_ = false;
+        snapshot_.Forget();
         return;
     }
     const Bounds capture = DragGeometry::Of(AnchorX, AnchorY, CursorPos.x, CursorPos.y).capture;
@@ -432,7 +448,10 @@ void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     CaptureToClipboard = true;
     // Released on the anchor's row or column: there is nothing to capture, and no editor opens
     // on whatever an earlier capture left.
-    if (CaptureWidth == 0 || CaptureHeight == 0) return;
+    if (CaptureWidth == 0 || CaptureHeight == 0) {
+        snapshot_.Forget();
+        return;
+    }
     HideOwnWindows();
     PauseBeforeCopy(kSettleMs);
     BMP_Copy(this);

@@ -69,6 +69,10 @@ public:
     void FormCloseQuery(vcl::TObject* Sender, bool& CanClose);
     // Runs on a click on the centre icon: the whole primary screen into the file, then Paint.
     void PantallaClick(vcl::TObject* Sender);
+    // Run for a press and a release on the centre icon: the press gets the whole-screen capture
+    // ready, as a click may follow; the release lets go of what the click did not take.
+    void PantallaMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
+    void PantallaMouseUp(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
     // Run for presses, moves and releases on the background: moving the selector.
     void FondoMouseDown(vcl::TObject* Sender, vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y);
     void FondoMouseMove(vcl::TObject* Sender, vcl::TShiftState Shift, int X, int Y);

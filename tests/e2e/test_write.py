@@ -1,7 +1,8 @@
-"""The picture file written whole or not at all, seen from outside: Recorte killed at the first
-and at a later write of a capture, or as the new file takes the name (timed on the folder's own
-file events), leaves at the name either the whole old picture or the whole new one, every time;
-the next run's exit removes what the killed writes left beside it."""
+"""The picture file written whole or not at all, seen from outside: Recorte killed once the press
+has given the old picture its second name, at the first and at a later write of a capture, or as
+the new file takes the name (timed on the folder's own file events), leaves at the name either
+the whole old picture or the whole new one, every time; the next run's exit removes what the
+killed captures left beside it."""
 
 import ctypes
 import os
@@ -72,7 +73,8 @@ class KilledMidWrite(RecorteTestCase):
 
     def kill_at(self, moment):
         """Starts Recorte over the old picture, clicks the whole-screen icon and kills Recorte at
-        `moment`: "first write" (the first write of a file in the folder), "later write" (once
+        `moment`: "held" (a name made beside the old picture by the press, the button still
+        down), "first write" (the first write of a file in the folder), "later write" (once
         that file holds more than the headers: the rows are being written) or "put in place"
         (the name is given to a new file); returns what the name then holds."""
         path = self.snapshot_path()
@@ -82,11 +84,21 @@ class KilledMidWrite(RecorteTestCase):
         events = FolderEvents(self.cwd)
         try:
             harness.move(0, 0)  # the last run clicked right here, and a move in place never ends
-            harness.click(s.x + 20, s.y + 20)
+            if moment == "held":
+                harness.move(s.x + 20, s.y + 20)
+                harness.press()
+            else:
+                harness.click(s.x + 20, s.y + 20)
             while True:
                 event = events.next(10)
                 self.assertIsNotNone(event, "no file event within 10 s")
                 mask, name = event
+                if moment == "held" and mask & IN_CREATE:
+                    held = os.path.join(self.cwd, name)
+                    self.assertTrue(name.startswith(SNAPSHOT + ".") and name.endswith(".tmp"), name)
+                    with open(held, "rb") as f:
+                        self.assertEqual(f.read(), old_picture(), "the second name holds the old picture")
+                    break
                 if moment == "put in place" and mask & IN_MOVED_TO and name == SNAPSHOT:
                     break
                 if moment != "put in place" and mask & IN_MODIFY:
@@ -99,12 +111,14 @@ class KilledMidWrite(RecorteTestCase):
             self.program.kill()  # SIGKILL, at once
             self.program = None
             events.close()
+            if moment == "held":
+                harness.release()
         time.sleep(0.3)  # Wine's server lets the killed process go
         with open(path, "rb") as f:
             return f.read()
 
     def test_a_kill_at_any_write_leaves_a_whole_picture(self):
-        for moment in ["first write"] * 3 + ["later write"] * 3 + ["put in place"]:
+        for moment in ["held"] + ["first write"] * 3 + ["later write"] * 3 + ["put in place"]:
             with self.subTest(moment=moment):
                 data = self.kill_at(moment)
                 self.assertTrue(data == old_picture() or self.whole_new(data),

@@ -585,6 +585,72 @@ TEST(Files, TheExitRemovesOnlyTheProgramsOwnFile) {
     }
 }
 
+// A press that may lead to a capture gives the old picture a second name beside it, so that the
+// new file's arrival frees nothing on its way; the second name goes with the capture, and with a
+// press that leads to none. The old picture stays whole at its name until a new one replaces it.
+TEST(Files, TheOldPicturesSecondNameLastsOnlyWhileACaptureMayFollow) {
+    using vcl::TMouseButton;
+    struct Row {
+        const char* name;
+        void (*press)();
+        void (*end)();
+        bool captures;
+    };
+    const Row rows[] = {
+        {"a click on the icon", [] { Form1->PantallaMouseDown(Form1->Pantalla, TMouseButton::mbLeft, {}, 5, 5); },
+         [] {
+             vcl::TApplication::Guard([] { Form1->PantallaClick(Form1->Pantalla); });
+             Form1->PantallaMouseUp(Form1->Pantalla, TMouseButton::mbLeft, {}, 5, 5);
+         },
+         true},
+        {"a press on the icon released off it",
+         [] { Form1->PantallaMouseDown(Form1->Pantalla, TMouseButton::mbLeft, {}, 5, 5); },
+         [] { Form1->PantallaMouseUp(Form1->Pantalla, TMouseButton::mbLeft, {}, 40, 40); }, false},
+        {"a corner drag", [] { Form1->de_abMouseDown(Form1, TMouseButton::mbLeft, {}, 5, 5); },
+         [] {
+             const int x = Form1->AnchorX + 40, y = Form1->AnchorY + 30;
+             MoveTo(x, y);
+             vcl::TApplication::Guard([x, y] { Release(x, y); });
+         },
+         true},
+        {"a corner drag abandoned with Esc", [] { Form1->de_abMouseDown(Form1, TMouseButton::mbLeft, {}, 5, 5); },
+         [] {
+             MoveTo(Form1->AnchorX + 40, Form1->AnchorY + 30);
+             uint16_t key = VK_ESCAPE;
+             Form1->FormKeyDown(Form1, key, {});
+             Release(Form1->AnchorX + 40, Form1->AnchorY + 30);
+         },
+         false},
+        {"a corner drag released on the anchor's row",
+         [] { Form1->de_abMouseDown(Form1, TMouseButton::mbLeft, {}, 5, 5); },
+         [] {
+             MoveTo(Form1->AnchorX + 40, Form1->AnchorY);
+             Release(Form1->AnchorX + 40, Form1->AnchorY);
+         },
+         false},
+    };
+    DialogWatcher dialogs;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EnterFolder("second-name");
+        WriteKeep();
+        ShowSelectorActive();
+        dialogs.Clear();
+        r.press();
+        const std::vector<std::string> held = OtherNames();
+        ASSERT_EQ(held.size(), 1u) << "one second name beside the old picture: " << Joined(held);
+        EXPECT_EQ(ReadFileBytes(held[0]), ReadFileBytes(kFile)) << "the second name holds the old picture";
+        r.end();
+        EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.Texts()[0];
+        EXPECT_TRUE(OtherNames().empty()) << "left beside the picture: " << Joined(OtherNames());
+        const std::vector<uint8_t> now = ReadFileBytes(kFile);
+        if (r.captures)
+            EXPECT_GT(now.size(), 54u) << "the new picture took the name";
+        else
+            EXPECT_EQ(std::string(now.begin(), now.end()), "keep") << "the old picture stays";
+    }
+}
+
 TEST(Files, CaptureIntoARemovedFolder) {
     DialogWatcher dialogs;
     const std::string dir = EnterFolder("removed");

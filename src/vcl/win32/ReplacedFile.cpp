@@ -144,17 +144,15 @@ ReplacedFile::ReplacedFile(const std::string& fileName)
         default: break;
     }
     // A name nobody else holds, created only if nothing is there, a dangling link included.
-    DWORD seed = GetCurrentProcessId() * 2654435761u ^ GetTickCount() ^ static_cast<DWORD>(GetCurrentThreadId() << 16);
+    unsigned long seed = FirstSeed();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        wchar_t digits[kTempDigits + 1];
-        wsprintfW(digits, L"%08lx", static_cast<unsigned long>(seed));
-        tempName_ = fileName_ + L"." + digits + L".tmp";
+        tempName_ = NameBeside(fileName_, seed);
         file_ = CreateFileW(tempName_.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                             nullptr);
         if (file_ != INVALID_HANDLE_VALUE) return;
         const DWORD e = GetLastError();
         if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) Throw(shownName_, ReasonOf(e), e);
-        seed = seed * 1664525u + 1013904223u;
+        seed = NextSeed(seed);
     }
     Throw(shownName_, TReason::Other, ERROR_FILE_EXISTS);
 }
@@ -215,6 +213,24 @@ void ReplacedFile::Commit() {
         Fail(GetLastError());
     CloseHandle(file_);
     file_ = INVALID_HANDLE_VALUE;
+}
+
+std::wstring ReplacedFile::NameBeside(const std::wstring& fileName, unsigned long seed) {
+    wchar_t digits[kTempDigits + 1];
+    wsprintfW(digits, L"%08lx", seed & 0xFFFFFFFFul);
+    return fileName + L"." + digits + kTempSuffix;
+}
+
+unsigned long ReplacedFile::FirstSeed() {
+    static unsigned long drawn = 0;  // a second draw within the same tick differs too
+    drawn = NextSeed(drawn);
+    return (GetCurrentProcessId() * 2654435761u ^ GetTickCount() ^ static_cast<DWORD>(GetCurrentThreadId() << 16)) +
+           drawn;
+}
+
+bool ReplacedFile::HoldsOwnFile(const std::wstring& fileName) {
+    std::wstring final;
+    return !fileName.empty() && IsOwnRegularFile(fileName, final);
 }
 
 bool ReplacedFile::HoldsOwnFileOrNothing(const std::string& fileName) {

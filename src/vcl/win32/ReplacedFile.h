@@ -32,6 +32,16 @@ public:
     // True when nothing at all is at `fileName` (not even a dangling link), or only a regular
     // file of its own folder: what RemoveOwnFile would remove.
     static bool HoldsOwnFileOrNothing(const std::string& fileName);
+    // True when a regular file of its own folder is at `fileName` (long form), not a link, a
+    // folder or a device.
+    static bool HoldsOwnFile(const std::wstring& fileName);
+    // A name beside `fileName` (long form) of the kind a write makes for its new file and
+    // RemoveOwnFile removes: the name, a dot, eight hex digits from `seed`, ".tmp".
+    static std::wstring NameBeside(const std::wstring& fileName, unsigned long seed);
+    // A seed for NameBeside that another process, or this one a moment later, is unlikely to
+    // draw; NextSeed gives the next one to try when a name is taken.
+    static unsigned long FirstSeed();
+    static unsigned long NextSeed(unsigned long seed) { return seed * 1664525u + 1013904223u; }
     // Removes `fileName` only when it is a regular file of its own folder, not a link, a folder
     // or a device, together with any new file a killed write left beside it. Failures are quiet:
     // a file in use or read-only stays.
