@@ -299,6 +299,13 @@ TEST(Selector, TheClipboardWakesABridgeOnlyWhileThePictureIsItsOwn) {
         ASSERT_TRUE(clipboard.Claim());
         bridgeWakes = 0;
         EXPECT_TRUE(PumpUntil([] { return bridgeWakes >= 3; }, 2000)) << "woken while the clipboard is its";
+        // The program's own thread busy (writing the file, starting Paint): the bridge is woken
+        // all the same, its wakes waiting in its queue.
+        Pump(50);
+        bridgeWakes = 0;
+        Sleep(10 * vcl::TClipboard::kWakeMs);
+        for (MSG msg; PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);) DispatchMessageW(&msg);  // what is queued
+        EXPECT_GE(bridgeWakes, 3) << "woken while the program's thread is busy";
         // Another program copies: the picture is no longer the clipboard's, nor the bridge woken.
         ASSERT_TRUE(PutTextOnClipboard());
         Pump(50);

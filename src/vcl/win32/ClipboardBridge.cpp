@@ -2,14 +2,56 @@
 
 namespace vcl {
 
-bool ClipboardBridge::Find() {
-    window_ = FindWindowExW(HWND_MESSAGE, nullptr, class_, nullptr);
-    return window_ != nullptr;
+ClipboardBridge::ClipboardBridge(const wchar_t* windowClass, DWORD intervalMs)
+    : class_(windowClass), intervalMs_(intervalMs) {}
+
+ClipboardBridge::~ClipboardBridge() {
+    if (!thread_) return;
+    quit_ = true;
+    SetEvent(changed_);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    CloseHandle(changed_);
 }
 
-bool ClipboardBridge::Wake() {
-    if (window_ && !PostMessageW(window_, WM_NULL, 0, 0)) window_ = nullptr;
-    return window_ != nullptr;
+bool ClipboardBridge::Start() {
+    HWND window = FindWindowExW(HWND_MESSAGE, nullptr, class_, nullptr);
+    if (!window) {
+        Stop();
+        return false;
+    }
+    if (!thread_) {
+        changed_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+        if (!changed_) return false;
+        thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+        if (!thread_) {
+            CloseHandle(changed_);
+            changed_ = nullptr;
+            return false;
+        }
+    }
+    window_ = window;
+    waking_ = true;
+    SetEvent(changed_);
+    return true;
+}
+
+void ClipboardBridge::Stop() {
+    if (!waking_) return;
+    waking_ = false;
+    SetEvent(changed_);
+}
+
+DWORD WINAPI ClipboardBridge::Run(void* self) {
+    auto& bridge = *static_cast<ClipboardBridge*>(self);
+    for (;;) {
+        WaitForSingleObject(bridge.changed_, bridge.waking_ ? bridge.intervalMs_ : INFINITE);
+        if (bridge.quit_) return 0;
+        // Sent, not posted: the bridge's thread may be waiting with a mask left from a message
+        // it sent itself while answering (Wine's nested wait for WM_RENDERFORMAT's reply), which
+        // a posted message does not wake but a sent one does.
+        if (bridge.waking_ && !SendNotifyMessageW(bridge.window_, WM_NULL, 0, 0)) bridge.waking_ = false;
+    }
 }
 
 }  // namespace vcl

@@ -2,31 +2,50 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 namespace vcl {
 
 // The bridge between the Windows clipboard and another one, where a platform runs one in a
 // thread of its own: under Wine, the desktop process's thread that answers X programs'
-// requests for the clipboard, behind a message-only window. Under load that thread can leave
-// a request unanswered until it wakes for something else, so a paste into an X program (a
-// browser page) hangs for seconds or for good. Woken with a message that does nothing, it
-// answers what waits. On Windows there is no such window, and nothing is done.
+// requests for the clipboard, behind a message-only window. That thread can leave its answer
+// to a request unsent (queued on its way to the display server) until it wakes for something
+// else, so a paste into an X program (a browser page, a GTK program) hangs for seconds. Woken
+// with a message that does nothing, sent to it (a posted one may not wake it), it sends what
+// waits. The waking comes from a thread of
+// its own, every interval while it is on: the program's own thread may be busy meanwhile (the
+// capture's file, starting Paint), and an answer must not wait for it. On Windows there is no
+// such window, and nothing is done.
 class ClipboardBridge {
 public:
     // The class of Wine's clipboard window.
     static constexpr const wchar_t* kWineClass = L"__wine_clipboard_manager";
 
-    explicit ClipboardBridge(const wchar_t* windowClass = kWineClass) : class_(windowClass) {}
+    explicit ClipboardBridge(const wchar_t* windowClass, DWORD intervalMs);
+    // Stops the waking thread and waits for it to end.
+    ~ClipboardBridge();
     ClipboardBridge(const ClipboardBridge&) = delete;
     ClipboardBridge& operator=(const ClipboardBridge&) = delete;
 
-    // Looks for the bridge's window; true when there is one.
-    bool Find();
-    // Wakes the bridge found last; false when there is none (a window that has gone is forgotten).
-    bool Wake();
+    // Looks for the bridge's window and, when there is one, wakes it every interval from now
+    // on; false when there is none.
+    bool Start();
+    // No more waking.
+    void Stop();
+    // Whether the bridge is being woken (a window that has gone ends it).
+    bool Waking() const { return waking_; }
 
 private:
+    // The waking thread: waits for a change, or an interval while waking is on.
+    static DWORD WINAPI Run(void* self);
+
     const wchar_t* class_;
-    HWND window_ = nullptr;
+    const DWORD intervalMs_;
+    std::atomic<HWND> window_{nullptr};
+    std::atomic<bool> waking_{false};
+    std::atomic<bool> quit_{false};
+    HANDLE changed_ = nullptr;  // set at a start, a stop and the end
+    HANDLE thread_ = nullptr;
 };
 
 }  // namespace vcl

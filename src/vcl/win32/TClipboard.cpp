@@ -10,11 +10,10 @@ namespace vcl {
 namespace {
 
 const TWindowClass kClipboardClass{L"RecorteClipboard"};
-constexpr UINT_PTR kWakeTimer = 1;
 
 }  // namespace
 
-TClipboard::TClipboard(const wchar_t* bridgeClass) : bridge_(bridgeClass) {
+TClipboard::TClipboard(const wchar_t* bridgeClass) : bridge_(bridgeClass, kWakeMs) {
     png_ = RegisterClipboardFormatA("PNG");
     if (!png_) throw Exception("The clipboard's PNG format could not be registered");
     CreateWindowHandle(kClipboardClass, WS_EX_TOOLWINDOW, L"", WS_POPUP, 0, 0, 0, 0, nullptr, "the clipboard's window");
@@ -65,11 +64,8 @@ bool TClipboard::Claim() {
 }
 
 void TClipboard::WakeBridge(bool on) {
-    if (on && !waking_ && bridge_.Find()) waking_ = SetTimer(WindowHandle(), kWakeTimer, kWakeMs, nullptr) != 0;
-    if (!on && waking_) {
-        KillTimer(WindowHandle(), kWakeTimer);
-        waking_ = false;
-    }
+    if (!on) bridge_.Stop();
+    else if (!bridge_.Waking()) bridge_.Start();
 }
 
 void TClipboard::Provide(std::shared_ptr<TBitmap> picture) { picture_ = std::move(picture); }
@@ -118,10 +114,6 @@ LRESULT TClipboard::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_DESTROYCLIPBOARD:
             picture_.reset();
             WakeBridge(false);
-            return 0;
-        case WM_TIMER:
-            if (wParam != kWakeTimer) return DefaultHandling(msg, wParam, lParam);
-            if (!bridge_.Wake()) WakeBridge(false);
             return 0;
         default:
             return DefaultHandling(msg, wParam, lParam);

@@ -17,8 +17,8 @@ class TBitmap;
 // size; what was rendered of the previous picture goes with the claim. Whatever is still owed
 // when the program ends is rendered then, so the picture outlives the program. While the
 // picture is the clipboard's, a platform's bridge to another clipboard (Wine's to the X one) is
-// woken every kWakeMs, so that on a busy machine its answers to other programs do not wait for
-// something else to wake it.
+// woken every kWakeMs (ClipboardBridge, from a thread of its own), so that its answers to other
+// programs do not wait for something else to wake it.
 class TClipboard : public TWindow {
 public:
     static constexpr int kTries = 5;          // openings tried in all
@@ -47,8 +47,7 @@ public:
 private:
     // Runs for every message of the hidden window: a program asks for one format
     // (WM_RENDERFORMAT), the window's end asks for all of them (WM_RENDERALLFORMATS), or the
-    // clipboard was emptied by anyone and the picture is no longer its (WM_DESTROYCLIPBOARD),
-    // or it is time to wake the bridge (WM_TIMER).
+    // clipboard was emptied by anyone and the picture is no longer its (WM_DESTROYCLIPBOARD).
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // Opens the clipboard, trying again while another program holds it; requests sent to this
     // window meanwhile are answered.
@@ -66,7 +65,6 @@ private:
 
     UINT png_ = 0;
     ClipboardBridge bridge_;
-    bool waking_ = false;
     std::shared_ptr<TBitmap> picture_;
     bool rendered_[3] = {};
 };
