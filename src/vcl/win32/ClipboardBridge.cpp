@@ -47,9 +47,10 @@ DWORD WINAPI ClipboardBridge::Run(void* self) {
     for (;;) {
         WaitForSingleObject(bridge.changed_, bridge.waking_ ? bridge.intervalMs_ : INFINITE);
         if (bridge.quit_) return 0;
-        // Sent, not posted: the bridge's thread may be waiting with a mask left from a message
-        // it sent itself while answering (Wine's nested wait for WM_RENDERFORMAT's reply), which
-        // a posted message does not wake but a sent one does.
+        // Sent, not posted: posted wakes were seen to wait unread in the bridge's queue for
+        // seconds, most likely while its thread sleeps on a mask left from a message it sent
+        // itself while answering (Wine's nested wait for WM_RENDERFORMAT's reply), which lets
+        // only sent messages through.
         if (bridge.waking_ && !SendNotifyMessageW(bridge.window_, WM_NULL, 0, 0)) bridge.waking_ = false;
     }
 }
