@@ -12,10 +12,9 @@ namespace vcl {
 // to a request unsent (queued on its way to the display server) until it wakes for something
 // else, so a paste into an X program (a browser page, a GTK program) hangs for seconds. Woken
 // with a message that does nothing, sent to it (a posted one may not wake it), it sends what
-// waits. The waking comes from a thread of
-// its own, every interval while it is on: the program's own thread may be busy meanwhile (the
-// capture's file, starting Paint), and an answer must not wait for it. On Windows there is no
-// such window, and nothing is done.
+// waits. The waking comes from a thread of its own, every interval while it is on: the
+// program's own thread may be busy meanwhile (the capture's file, starting Paint), and an
+// answer must not wait for it. On Windows there is no such window, and nothing is done.
 class ClipboardBridge {
 public:
     // The class of Wine's clipboard window.
