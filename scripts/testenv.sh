@@ -18,7 +18,9 @@
 #                    monitors: the primary at X (640, 480), one right of it, one left of it and
 #                    one above it; unset: the Xvfb's one screen), RECORTE_DISPLAYS (FIRST-LAST:
 #                    the display numbers searched for the Xvfb and the Xephyr instead of 90-189,
-#                    see scripts/xdisplay.sh).
+#                    see scripts/xdisplay.sh), RECORTE_WINEDEBUG (Wine's trace channels for
+#                    every Wine process of the run, instead of none; its output goes to
+#                    RECORTE_TEST_DIR/programs.log).
 # Exported to COMMAND: DISPLAY, HOME, WINEPREFIX, WINEARCH, WINEDEBUG, WINEDLLOVERRIDES,
 #                    RECORTE_TEST_DIR, RECORDER_LOG (the recorder's log, one line per start),
 #                    RECORTE_SOUND_DIR (one sound-<ns>-XXXX.raw file per sound played).
@@ -145,7 +147,7 @@ esac
 # --- Wine prefix ------------------------------------------------------------------------------
 export WINEPREFIX="$test_dir/prefix"
 export WINEARCH=win32
-export WINEDEBUG=-all
+export WINEDEBUG=${RECORTE_WINEDEBUG:--all}
 # No Mono/Gecko installer dialogs; no desktop-integration helper writing menus and associations.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 rm -rf "$WINEPREFIX"

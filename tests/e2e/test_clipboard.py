@@ -174,10 +174,13 @@ class Clipboard(RecorteTestCase):
         if os.getuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses to run as root with its sandbox
         self.helper(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        ready = harness.wait_until(lambda: [w for w in harness.windows_named("ready") if w.mapped], 60)
+        ready = harness.wait_until(lambda: [w for w in harness.windows_named("ready") + harness.windows_named("focused")
+                                            if w.mapped], 60)
         self.assertTrue(ready, "the page did not come up")
         page_window = ready[0]
         harness.click(page_window.x + page_window.width // 2, page_window.y + page_window.height // 2)
+        # The keys go to the page once it has the focus (a busy machine can take a while).
+        self.assertTrue(harness.wait_until(lambda: harness.windows_named("focused"), 20), "the page took no focus")
         harness.key("ctrl+v")
         pasted = harness.wait_until(lambda: titles_starting("pasted "), 20)
         self.assertTrue(pasted, "the page got no paste")
@@ -274,6 +277,9 @@ class Clipboard(RecorteTestCase):
         temp = lambda: [n for n in os.listdir(self.cwd) if n.startswith("BMP_tmp.bmp.") and n.endswith(".tmp")
                         and os.path.getsize(os.path.join(self.cwd, n)) == 54 + 1024 * 768 * 4]
         self.assertTrue(harness.wait_until(temp, 10), "the file was not being written")
+        # The claim emptied the clipboard of the first picture; the new one comes whole, made
+        # beside the write.
+        self.assertTrue(harness.wait_until(lambda: "image/png" in targets(), 10), targets())
         paste = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"],
                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.assertFalse(os.path.exists(self.snapshot_path()), "the file was already complete")
@@ -309,9 +315,13 @@ def traced(pid):
         return False
 
 
-# A page whose title reports what a paste brought: the types, and the first image's size, the
-# SHA-1 of its RGB bytes (top-down) and whether every pixel is opaque.
+# A page whose title says whether it has the focus ("ready", "focused") and then what a paste
+# brought: the types, and the first image's size, the SHA-1 of its RGB bytes (top-down) and
+# whether every pixel is opaque.
 PASTE_PAGE = """<!doctype html><title>ready</title><body>paste here<script>
+setInterval(() => {
+  if (!document.title.startsWith('pasted')) document.title = document.hasFocus() ? 'focused' : 'ready';
+}, 50);
 document.addEventListener('paste', async (e) => {
   const items = [...e.clipboardData.items];
   const types = items.map((i) => i.type);

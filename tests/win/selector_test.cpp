@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "logo/logo_form.h"
 #include "frame/Cuadro.h"
 #include "selector/selector_form.h"
+#include "vcl/win32/TBitmap.h"
 #include "vcl/win32/TClipboard.h"
 
 using namespace wintest;
@@ -261,10 +264,13 @@ TEST(Selector, EveryCaptureGoesOnTheClipboardUnlessAnotherProgramHoldsIt) {
         const std::vector<uint8_t> file = ReadFileBytes(dir + "\\BMP_tmp.bmp");
         ASSERT_GT(file.size(), 54u) << "the picture is written whatever the clipboard does";
         EXPECT_TRUE(WaitRecorderLines(before, 5000)) << "and Paint is started";
-        const std::vector<uint8_t> dib = ClipboardDib();
+        std::vector<uint8_t> dib = ClipboardDib();
         if (r.onClipboard) {
-            // The clipboard's bitmap is the file less its 14-byte file header: the same pixels.
-            EXPECT_TRUE(dib == std::vector<uint8_t>(file.begin() + 14, file.end())) << dib.size() << " bytes";
+            // The clipboard's bitmap is the file less its 14-byte file header: the same pixels
+            // (beside Wine's bridge placed from another thread, at once or a moment later).
+            const std::vector<uint8_t> pixels(file.begin() + 14, file.end());
+            PumpUntil([&] { return (dib = ClipboardDib()) == pixels; }, 5000);
+            EXPECT_TRUE(dib == pixels) << dib.size() << " bytes";
             EXPECT_EQ(dialogs.Texts().size(), 0u);
         } else {
             EXPECT_TRUE(dib.empty()) << "the clipboard keeps what it had";
@@ -320,6 +326,89 @@ TEST(Selector, TheClipboardWakesABridgeOnlyWhileThePictureIsItsOwn) {
         Pump(10 * vcl::TClipboard::kWakeMs);
         EXPECT_EQ(bridgeWakes, 0);
     }
+    DestroyWindow(bridge);
+    UnregisterClassW(wc.lpszClassName, wc.hInstance);
+}
+
+namespace {
+
+// The clipboard's formats, in its own order.
+std::vector<UINT> ClipboardFormats() {
+    std::vector<UINT> formats;
+    if (!OpenClipboard(nullptr)) return formats;
+    for (UINT f = EnumClipboardFormats(0); f; f = EnumClipboardFormats(f)) formats.push_back(f);
+    CloseClipboard();
+    return formats;
+}
+
+std::shared_ptr<vcl::TBitmap> Picture(int width, int height) {
+    auto picture = std::make_shared<vcl::TBitmap>();
+    picture->SetHeight(height);
+    picture->SetWidth(width);
+    auto* p = static_cast<uint8_t*>(picture->Bits());
+    const size_t bytes = size_t((width * picture->BitsPerPixel() + 31) / 32 * 4) * height;
+    for (size_t i = 0; i < bytes; ++i) p[i] = uint8_t(i * 2654435761u >> 13);
+    return picture;
+}
+
+}  // namespace
+
+// Beside a bridge to another clipboard (Wine's to the X one) nothing is left for the bridge to
+// have rendered: a claim announces nothing, and the picture comes whole, without the program's
+// thread; elsewhere the formats are announced at the claim and made on request.
+TEST(Selector, BesideABridgeThePictureGoesOnTheClipboardWhole) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"RecorteTestBridge2";
+    ASSERT_TRUE(RegisterClassW(&wc));
+    HWND bridge = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(bridge);
+    struct Row {
+        const char* name;
+        const wchar_t* bridgeClass;
+        bool announcedAtClaim;
+    } rows[] = {
+        {"beside a bridge", wc.lpszClassName, false},
+        {"without one", L"RecorteNoSuchBridge", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(PutTextOnClipboard());
+        vcl::TClipboard clipboard(r.bridgeClass);
+        const auto picture = Picture(37, 11);
+        ASSERT_TRUE(clipboard.Claim());
+        const auto holds = [&](UINT format) {
+            const std::vector<UINT> formats = ClipboardFormats();
+            return std::count(formats.begin(), formats.end(), format) == 1;
+        };
+        EXPECT_EQ(holds(clipboard.PngFormat()), r.announcedAtClaim);
+        EXPECT_EQ(ClipboardFormats().empty(), !r.announcedAtClaim);
+        clipboard.Provide(picture);
+        if (!r.announcedAtClaim) {
+            // The program's thread busy all along: the picture arrives meanwhile.
+            const DWORD end = GetTickCount() + 5000;
+            while (!holds(CF_DIB) && int(end - GetTickCount()) > 0) Sleep(5);
+        }
+        const std::vector<UINT> formats = ClipboardFormats();
+        EXPECT_EQ(std::count(formats.begin(), formats.end(), clipboard.PngFormat()), 1);
+        EXPECT_EQ(std::count(formats.begin(), formats.end(), UINT(CF_DIBV5)), 1);
+        HGLOBAL expected = picture->ClipboardDib(false);
+        const auto* e = static_cast<const uint8_t*>(GlobalLock(expected));
+        const std::vector<uint8_t> dib = ClipboardDib();
+        EXPECT_TRUE(dib == std::vector<uint8_t>(e, e + GlobalSize(expected))) << dib.size() << " bytes";
+        GlobalUnlock(expected);
+        GlobalFree(expected);
+    }
+    {
+        // A picture whose claim was followed by another never lands on the later one.
+        ASSERT_TRUE(PutTextOnClipboard());
+        vcl::TClipboard clipboard(wc.lpszClassName);
+        ASSERT_TRUE(clipboard.Claim());
+        clipboard.Provide(Picture(1500, 1000));
+        ASSERT_TRUE(clipboard.Claim());
+    }
+    EXPECT_EQ(ClipboardFormats().size(), 0u) << "the later claim's clipboard holds nothing";
     DestroyWindow(bridge);
     UnregisterClassW(wc.lpszClassName, wc.hInstance);
 }

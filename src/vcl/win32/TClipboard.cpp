@@ -17,9 +17,11 @@ TClipboard::TClipboard(const wchar_t* bridgeClass) : bridge_(bridgeClass, kWakeM
     png_ = RegisterClipboardFormatA("PNG");
     if (!png_) throw Exception("The clipboard's PNG format could not be registered");
     CreateWindowHandle(kClipboardClass, WS_EX_TOOLWINDOW, L"", WS_POPUP, 0, 0, 0, 0, nullptr, "the clipboard's window");
+    placer_ = std::make_unique<ClipboardPlacer>(WindowHandle(), png_);
 }
 
 TClipboard::~TClipboard() {
+    placer_.reset();  // what is being made still goes on the clipboard
     RenderAll();
     picture_.reset();
     DestroyWindowHandle();
@@ -46,18 +48,21 @@ bool TClipboard::Open() {
 
 bool TClipboard::Claim() {
     if (!Open()) return false;
+    placer_->NewClaim();
     // Emptying it sends this window WM_DESTROYCLIPBOARD when it owned the clipboard: the
     // previous picture goes there.
     bool claimed = EmptyClipboard() != 0;
     picture_.reset();
     for (bool& r : rendered_) r = false;
-    // No memory: the clipboard knows the formats and that this window makes them on request.
-    if (claimed) {
+    // Beside a bridge nothing is announced before it is made (Provide places it all); elsewhere
+    // no memory: the clipboard knows the formats and that this window makes them on request.
+    upFront_ = bridge_.Present();
+    if (claimed && !upFront_) {
         SetClipboardData(png_, nullptr);
         SetClipboardData(CF_DIBV5, nullptr);
         SetClipboardData(CF_DIB, nullptr);
-        claimed = GetClipboardOwner() == WindowHandle();
     }
+    claimed = claimed && GetClipboardOwner() == WindowHandle();
     CloseClipboard();
     WakeBridge(claimed);
     return claimed;
@@ -68,9 +73,13 @@ void TClipboard::WakeBridge(bool on) {
     else if (!bridge_.Waking()) bridge_.Start();
 }
 
-void TClipboard::Provide(std::shared_ptr<TBitmap> picture) { picture_ = std::move(picture); }
+void TClipboard::Provide(std::shared_ptr<TBitmap> picture) {
+    if (upFront_) placer_->Place(std::move(picture));
+    else picture_ = std::move(picture);
+}
 
 void TClipboard::Withdraw() {
+    placer_->NewClaim();
     picture_.reset();
     WakeBridge(false);
     if (GetClipboardOwner() != WindowHandle() || !Open()) return;

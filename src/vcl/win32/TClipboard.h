@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "vcl/win32/ClipboardBridge.h"
+#include "vcl/win32/ClipboardPlacer.h"
 #include "vcl/win32/TWindow.h"
 
 namespace vcl {
@@ -12,13 +13,16 @@ namespace vcl {
 class TBitmap;
 
 // The system clipboard as the program uses it: its last picture offered as "PNG", CF_DIBV5
-// and CF_DIB, each made only when a program asks for it (delayed rendering) by a hidden window
-// of its own that owns the clipboard. Claiming it takes no memory and no time of the picture's
-// size; what was rendered of the previous picture goes with the claim. Whatever is still owed
-// when the program ends is rendered then, so the picture outlives the program. While the
-// picture is the clipboard's, a platform's bridge to another clipboard (Wine's to the X one) is
-// woken every kWakeMs (ClipboardBridge, from a thread of its own), so that its answers to other
-// programs do not wait for something else to wake it.
+// and CF_DIB by a hidden window of its own that owns the clipboard. Each format is made only
+// when a program asks for it (delayed rendering): claiming takes no memory and no time of the
+// picture's size, and what was rendered of the previous picture goes with the claim. Whatever
+// is still owed when the program ends is rendered then, so the picture outlives the program.
+// Where a platform bridges the clipboard to another one (Wine's to the X one), the bridge must
+// never be asked to wait for a rendering: a claim then only empties the clipboard, and the
+// picture goes on it with every format made, from a thread of its own (ClipboardPlacer), while
+// the program writes the file. The bridge is also woken every kWakeMs while the picture is the
+// clipboard's (ClipboardBridge), so that its answers to other programs do not wait for
+// something else to wake it.
 class TClipboard : public TWindow {
 public:
     static constexpr int kTries = 5;          // openings tried in all
@@ -32,11 +36,13 @@ public:
     ~TClipboard() override;
 
     // Empties the clipboard and announces on it the three formats, all to be rendered from the
-    // picture Provide gives: the previous picture and all made of it are freed now. A program
+    // picture Provide gives (beside a bridge, announces nothing yet): the previous picture and
+    // all made of it are freed now. A program
     // that holds the clipboard open is waited for a few times, its requests to this window
     // answered meanwhile. False when it kept the clipboard through every try.
     bool Claim();
-    // The picture the announced formats are made of (a bitmap of the screen's depth, opaque).
+    // The picture the announced formats are made of (a bitmap of the screen's depth, opaque);
+    // beside a bridge, the picture whose formats are made now and placed on the clipboard.
     void Provide(std::shared_ptr<TBitmap> picture);
     // Takes back the announcement of a Claim whose picture never came (the screen copy failed):
     // the clipboard is emptied, if it is still this window's, so that it promises nothing.
@@ -65,6 +71,8 @@ private:
 
     UINT png_ = 0;
     ClipboardBridge bridge_;
+    std::unique_ptr<ClipboardPlacer> placer_;
+    bool upFront_ = false;  // the last claim's formats are made before they are announced
     std::shared_ptr<TBitmap> picture_;
     bool rendered_[3] = {};
 };
