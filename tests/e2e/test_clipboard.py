@@ -86,6 +86,14 @@ def offers(picture):
         return False
 
 
+def whole_screen_png(data):
+    """data when it is a PNG of the whole test screen, else None."""
+    try:
+        return data if data and pillow_decode(data)[:2] == (1024, 768) else None
+    except OSError:
+        return None
+
+
 def rgb_digest(rgb):
     return hashlib.sha1(rgb).hexdigest()
 
@@ -277,13 +285,11 @@ class Clipboard(RecorteTestCase):
         temp = lambda: [n for n in os.listdir(self.cwd) if n.startswith("BMP_tmp.bmp.") and n.endswith(".tmp")
                         and os.path.getsize(os.path.join(self.cwd, n)) == 54 + 1024 * 768 * 4]
         self.assertTrue(harness.wait_until(temp, 10), "the file was not being written")
-        # The claim emptied the clipboard of the first picture; the new one comes whole, made
-        # beside the write.
-        self.assertTrue(harness.wait_until(lambda: "image/png" in targets(), 10), targets())
-        paste = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"],
-                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        # The claim emptied the clipboard of the first picture; under Wine the new one comes
+        # whole, made beside the write (a paste while it is being put there is refused).
+        data = harness.wait_until(lambda: whole_screen_png(clipboard("image/png")), 10)
+        self.assertTrue(data, "no paste brought the new picture: %s" % targets())
         self.assertFalse(os.path.exists(self.snapshot_path()), "the file was already complete")
-        data, _ = paste.communicate(timeout=30)
         self.wait_snapshot(1024, 768)
         self.assertEqual(pillow_decode(data)[:3], rgb_of_file(self.snapshot_path()))
         tracer.terminate()

@@ -50,14 +50,16 @@ void ClipboardPlacer::Run() {
 
 void ClipboardPlacer::PlaceNow(const Job& job) {
     if (job.claim != claim_) return;
+    // The PNG goes last: a program that finds it announced (a browser's paste asks for the
+    // list first) finds the others there too and the clipboard about to be closed.
     struct Format {
         UINT id;
         HGLOBAL memory;
-    } formats[] = {{png_, nullptr}, {CF_DIBV5, nullptr}, {CF_DIB, nullptr}};
+    } formats[] = {{CF_DIBV5, nullptr}, {CF_DIB, nullptr}, {png_, nullptr}};
     try {
-        formats[0].memory = job.picture->ClipboardPng();
-        formats[1].memory = job.picture->ClipboardDib(true);
-        formats[2].memory = job.picture->ClipboardDib(false);
+        formats[0].memory = job.picture->ClipboardDib(true);
+        formats[1].memory = job.picture->ClipboardDib(false);
+        formats[2].memory = job.picture->ClipboardPng();
     } catch (const std::exception&) {
         // Out of memory: what could be made goes on the clipboard.
     }
