@@ -133,13 +133,10 @@ bool FloorCapture(int left, int top, int width, int height, const char* fileName
     return bitmap.Make(width, height) && bitmap.CopyAndWrite(left, top, fileName);
 }
 
-// The program's snapshot of the whole primary screen, as the whole-screen command asks for it.
+// The program's snapshot of the whole primary screen into the file, as the whole-screen command
+// makes it (the clipboard aside, as the floor has none).
 bool RecorteCapture(const std::string& fileName) {
-    CaptureLeft = 0;
-    CaptureTop = 0;
-    CaptureHeight = GetSystemMetrics(SM_CYSCREEN);
-    CaptureWidth = GetSystemMetrics(SM_CXSCREEN);
-    CaptureFileName = fileName;
+    SetCaptureRequest(CaptureRequest{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), fileName, false});
     try {
         Form1->BMP_Copy(Form1);
     } catch (const std::exception& e) {
@@ -358,9 +355,7 @@ int Memory(const std::string& who, const std::string& dir) {
     const std::string file = dir + "\\" + who + "-memory.bmp";
     // A tiny capture first, so that what the first use of the screen costs once is not counted.
     if (recorte) {
-        CaptureLeft = CaptureTop = 0;
-        CaptureWidth = CaptureHeight = 16;
-        CaptureFileName = file;
+        SetCaptureRequest(CaptureRequest{0, 0, 16, 16, file, false});
         Form1->BMP_Copy(Form1);
     } else {
         FloorCapture(0, 0, 16, 16, file.c_str());

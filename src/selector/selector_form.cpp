@@ -32,6 +32,15 @@ CaptureRequest CurrentCaptureRequest() {
     return CaptureRequest{CaptureLeft, CaptureTop, CaptureWidth, CaptureHeight, CaptureFileName, CaptureToClipboard};
 }
 
+void SetCaptureRequest(const CaptureRequest& request) {
+    CaptureLeft = request.left;
+    CaptureTop = request.top;
+    CaptureWidth = request.width;
+    CaptureHeight = request.height;
+    CaptureFileName = request.fileName;
+    CaptureToClipboard = request.toClipboard;
+}
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -176,29 +185,32 @@ void TForm1::ShowAgainOnTop() {
 // The program's other windows that could be on the screen go before a copy of it: the hint, the
 // frame with the read-out and the magnifier, the logo. Those that lie over the rectangle to be
 // copied leave the screen now; the rest, when the command is done.
-void TForm1::HideOwnWindows() {
+void TForm1::HideOwnWindows(const CaptureRequest& request) {
     Application->CancelHint();
     if (Form3 && Form3->Visible()) Form3->Hide();
     DragAids::Hide();
     if (Form4 && Form4->Visible()) Form4->Hide();
-    Application->UncoverArea(CaptureLeft, CaptureTop, CaptureWidth, CaptureHeight);
+    Application->UncoverArea(request.left, request.top, request.width, request.height);
+}
+
+CaptureRequest TForm1::WholeScreen() {
+    return CaptureRequest{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), kSnapshotFile, true};
+}
+
+void TForm1::Capture(const CaptureRequest& request, const ScreenPatch& shown) {
+    SetCaptureRequest(request);
+    HideOwnWindows(request);
+    PauseBeforeCopy(request, kSettleMs);
+    WaitUntilGone(shown);
+    BMP_Copy(this);
 }
 
 void TForm1::PantallaClick(TObject*) {
     SetFormStyle(TFormStyle::fsNormal);
     const ScreenPatch shown = ShownOnScreen();
     Hide();
-    CaptureLeft = 0;
-    CaptureTop = 0;
-    CaptureHeight = GetSystemMetrics(SM_CYSCREEN);
-    CaptureWidth = GetSystemMetrics(SM_CXSCREEN);
-    CaptureFileName = kSnapshotFile;
-    CaptureToClipboard = true;
-    HideOwnWindows();
-    PauseBeforeCopy(kSettleMs);
-    WaitUntilGone(shown);
     try {
-        BMP_Copy(this);
+        Capture(WholeScreen(), shown);
     } catch (...) {
         ShowAgainOnTop();  // the selector comes back before the error is shown
         throw;
@@ -210,19 +222,18 @@ void TForm1::PantallaClick(TObject*) {
 
 void TForm1::PantallaMouseDown(TObject*, TMouseButton button, TShiftState, int, int) {
     if (button != TMouseButton::mbLeft) return;
-    snapshot_.Expect(CaptureRequest{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                    kSnapshotFile, true});
+    snapshot_.Expect(WholeScreen());
 }
 
 void TForm1::PantallaMouseUp(TObject*, TMouseButton button, TShiftState, int, int) {
     if (button == TMouseButton::mbLeft) snapshot_.Forget();
 }
 
-void TForm1::PauseBeforeCopy(DWORD ms) {
+void TForm1::PauseBeforeCopy(const CaptureRequest& request, DWORD ms) {
     LARGE_INTEGER frequency, start, now;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    snapshot_.Prepare(CurrentCaptureRequest());
+    snapshot_.Prepare(request);
     // Asleep for all but the last millisecond or so, which is yielded away a slice at a time:
     // the pause ends on time rather than when a sleep happens to wake up.
     for (;;) {
@@ -439,22 +450,16 @@ void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
         snapshot_.Forget();
         return;
     }
-    const Bounds capture = DragGeometry::Of(AnchorX, AnchorY, CursorPos.x, CursorPos.y).capture;
-    CaptureTop = capture.top;
-    CaptureHeight = capture.height;
-    CaptureLeft = capture.left;
-    CaptureWidth = capture.width;
-    CaptureFileName = kSnapshotFile;
-    CaptureToClipboard = true;
+    const Bounds c = DragGeometry::Of(AnchorX, AnchorY, CursorPos.x, CursorPos.y).capture;
+    const CaptureRequest region{c.left, c.top, c.width, c.height, kSnapshotFile, true};
     // Released on the anchor's row or column: there is nothing to capture, and no editor opens
     // on whatever an earlier capture left.
-    if (CaptureWidth == 0 || CaptureHeight == 0) {
+    if (region.width == 0 || region.height == 0) {
+        SetCaptureRequest(region);
         snapshot_.Forget();
         return;
     }
-    HideOwnWindows();
-    PauseBeforeCopy(kSettleMs);
-    BMP_Copy(this);
+    Capture(region, ScreenPatch());  // the selector stays on the screen, beside the region
     OpenAndTellAboutClipboard();
 }
 
@@ -465,21 +470,14 @@ void TForm1::CerrarClick(TObject*) {
     const ScreenPatch shown = ShownOnScreen();
     Hide();
     CornerDragActive = false;
-    CaptureLeft = Form4->Left();
-    CaptureTop = Form4->Top();
-    CaptureWidth = Form4->Width();
-    CaptureHeight = Form4->Height();
     // The snapshot goes through the file only where the exit removes it again; whatever else
     // stands at the name (a link, a folder, a pipe) stays as the exit leaves it, and the
-    // snapshot is kept in memory instead.
+    // snapshot is kept in memory instead. The clipboard keeps the user's last capture.
     const bool throughFile = ReplacedFile::HoldsOwnFileOrNothing(kSnapshotFile);
-    CaptureFileName = throughFile ? kSnapshotFile : "";
-    CaptureToClipboard = false;  // the clipboard keeps the user's last capture
+    const CaptureRequest logoArea{Form4->Left(), Form4->Top(), Form4->Width(), Form4->Height(),
+                                  throughFile ? kSnapshotFile : "", false};
     try {
-        HideOwnWindows();
-        PauseBeforeCopy(kSettleMs);
-        WaitUntilGone(shown);
-        BMP_Copy(this);
+        Capture(logoArea, shown);
         Form4->Show();
         try {
             if (throughFile) Form4->Fondo->Picture()->LoadFromFile(kSnapshotFile);

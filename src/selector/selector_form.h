@@ -20,6 +20,8 @@ extern std::string CaptureFileName;
 extern bool CaptureToClipboard;
 // The capture request as one value, read from the five fields and the flag above.
 CaptureRequest CurrentCaptureRequest();
+// Writes a capture request into the five fields and the flag: the one place that does.
+void SetCaptureRequest(const CaptureRequest& request);
 
 // A corner drag is in progress: set by a press on a corner handle, cleared by its release and
 // by every activation of the selector.
@@ -126,7 +128,14 @@ private:
     // Reads the cursor into CursorPos through ReadCursor; false, keeping the last sample, when
     // the read fails.
     bool SampleCursor();
-    void HideOwnWindows();
+    // The capture request of the centre icon: the whole primary screen, into the file and onto
+    // the clipboard.
+    static CaptureRequest WholeScreen();
+    // The one way a command copies the screen: the request written to the capture fields, the
+    // program's other windows off its rectangle, the pause, the selector's pixels `shown` before
+    // its hide gone from the screen (none: the selector stayed), then BMP_Copy.
+    void Capture(const CaptureRequest& request, const vcl::ScreenPatch& shown);
+    void HideOwnWindows(const CaptureRequest& request);
     void PressCorner(vcl::TMouseButton button, int anchorX, int anchorY);
     // Moves the tile towards (left, top), as far as it stays wholly on the monitors' work areas.
     void MoveTileTo(int left, int top);
@@ -139,7 +148,7 @@ private:
     void ShowAgainOnTop();
     // The pause before a snapshot, `ms` in all and hardly more: the bitmap for the capture
     // request is made and its memory brought in meanwhile, so that the copy does not wait for it.
-    void PauseBeforeCopy(DWORD ms);
+    void PauseBeforeCopy(const CaptureRequest& request, DWORD ms);
     // What the selector shows on the screen now, read before a command hides it for a copy.
     vcl::ScreenPatch ShownOnScreen();
     // After the pause: until the selector's pixels read before its hide have left the screen.

@@ -420,11 +420,7 @@ TEST(Selector, FailedCopyWritesNothingAndSaysSo) {
     WriteFile(f, "older", 5, &n, nullptr);
     CloseHandle(f);
     // No bitmap can be made for this rectangle, so nothing can be copied.
-    CaptureLeft = 0;
-    CaptureTop = 0;
-    CaptureWidth = 60000;
-    CaptureHeight = 60000;
-    CaptureFileName = "BMP_tmp.bmp";
+    SetCaptureRequest(CaptureRequest{0, 0, 60000, 60000, "BMP_tmp.bmp", true});
     EXPECT_THROW(Form1->BMP_Copy(Form1), vcl::ECaptureError);
     EXPECT_EQ(ReadFileBytes("BMP_tmp.bmp").size(), 5u);
 }
@@ -467,11 +463,7 @@ TEST(Selector, PixelsOffTheScreenAreBlack) {
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top) + " band " + std::to_string(r.bandBytes));
         Snapshot::BandBytes = r.bandBytes;
-        CaptureLeft = r.left;
-        CaptureTop = r.top;
-        CaptureWidth = 30;
-        CaptureHeight = 25;
-        CaptureFileName = "BMP_tmp.bmp";
+        SetCaptureRequest(CaptureRequest{r.left, r.top, 30, 25, "BMP_tmp.bmp", false});
         Form1->BMP_Copy(Form1);
         const vcl::BmpPixels image = ReadBmp(dir + "\\BMP_tmp.bmp");
         ASSERT_EQ(image.width, 30);
