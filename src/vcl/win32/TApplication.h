@@ -63,7 +63,6 @@ public:
     // the forms.
     void Run();
     void Terminate();
-    bool Terminated() const { return terminated_; }
 
     TForm* MainForm() const { return mainForm_; }
     HWND Handle();
@@ -78,7 +77,6 @@ public:
     template <class Fn>
     static void Guard(Fn&& fn) noexcept;
 
-    int HintPause() const { return hintPause_; }
     int HintHidePause() const { return hintHidePause_; }
     void SetHintHidePause(int ms) { hintHidePause_ = ms; }
     // Forms report the control under the mouse on every move (nullptr when it leaves them).
@@ -110,7 +108,7 @@ private:
     std::vector<TForm*> forms_;
     bool terminated_ = false;
     std::string title_ = "Recorte";
-    int hintPause_ = 500;
+    int hintPause_ = 500;  // how long the mouse rests on a control before its hint shows
     int hintHidePause_ = 2500;
     TControl* hintControl_ = nullptr;
     bool hintsHeld_ = false;

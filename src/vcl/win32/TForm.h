@@ -32,7 +32,6 @@ public:
 
     // The window; created on first use, with everything asked of it so far applied.
     HWND Handle();
-    bool HandleAllocated() const { return WindowHandle() != nullptr; }
 
     int Left() const { return left_; }
     int Top() const { return top_; }
