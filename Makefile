@@ -1,6 +1,9 @@
 # Recorte's commands. `make run` starts the program; `make test` runs every test. Both install
 # whatever is missing first.
 
+# Builds use every core unless CMAKE_BUILD_PARALLEL_LEVEL says otherwise.
+export CMAKE_BUILD_PARALLEL_LEVEL ?= $(shell nproc)
+
 .PHONY: all deps build host run test stress-test bench soak fuzz screenshots dist clean
 
 all: build
