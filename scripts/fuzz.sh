@@ -45,6 +45,8 @@ run_target() {
   mkdir -p "$corpus"
   rm -rf "$artifacts" && mkdir -p "$artifacts"
   cp fuzz/seeds/"$name"/* "$corpus"/
+  # The program's own layouts, as they are now, seed the layout reader.
+  [ "$name" = layout ] && cp resources/*.form "$corpus"/
   if [ -d fuzz/regressions/"$name" ]; then
     find fuzz/regressions/"$name" -maxdepth 1 -type f -exec cp {} "$corpus"/ \;
   fi

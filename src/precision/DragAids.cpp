@@ -4,9 +4,9 @@
 
 #include "precision/Lupa.h"
 #include "precision/Medida.h"
-#include "vcl/core/DragAidPlacement.h"
+#include "model/DragAidPlacement.h"
 
-using vcl::DragAidPlacement;
+using model::DragAidPlacement;
 
 vcl::ScreenRect DragAids::WorkAreaAt(int x, int y) {
     MONITORINFO monitor{};

@@ -9,8 +9,8 @@
 #include "precision/DragAids.h"
 #include "selector/ClickSound.h"
 #include "selector/EditorLauncher.h"
-#include "vcl/core/DragGeometry.h"
-#include "vcl/core/TilePlacement.h"
+#include "model/DragGeometry.h"
+#include "model/TilePlacement.h"
 #include "vcl/win32/Exceptions.h"
 #include "vcl/win32/LongPath.h"
 #include "vcl/win32/ReplacedFile.h"
@@ -18,6 +18,9 @@
 #include "vcl/win32/Win32Text.h"
 
 using namespace vcl;
+using model::Bounds;
+using model::DragGeometry;
+using model::TilePlacement;
 
 int CaptureLeft = 0;
 int CaptureTop = 0;
@@ -292,16 +295,6 @@ void TForm1::CerrarMouseMove(TObject*, TShiftState, int, int) { Pantalla->SetTra
 
 // ---- cursor sampler ----
 
-CursorReadout ReadoutFor(TPoint cursor, int left, int top, int width, int height, int clientWidth, int clientHeight) {
-    const int b = (width - clientWidth) / 2;  // the border: none for the borderless selector
-    const int x = cursor.x, y = cursor.y;
-    const bool inside = y >= top + height - b - clientHeight && y <= top + height - b && x >= left + b &&
-                        x <= left + b + clientWidth;
-    const std::string where = "X= " + std::to_string(x) + "   Y =" + std::to_string(y);
-    if (inside) return {"Area Interior:    " + where, clGreen};
-    return {"Area Exterior: " + where, clRed};
-}
-
 bool TForm1::SampleCursor() {
     POINT p;
     if (!ReadCursor(&p)) return false;
@@ -320,7 +313,7 @@ void TForm1::Timer1Timer(TObject*) {
         }
         return;
     }
-    const CursorReadout readout = ReadoutFor(CursorPos, Left(), Top(), Width(), Height(), ClientWidth(), ClientHeight());
+    const model::CursorReadout readout = model::ReadoutFor(CursorPos, Left(), Top(), Width(), Height(), ClientWidth(), ClientHeight());
     Edit1->SetFontColor(readout.color);
     Edit1->SetText(readout.text);
     // A move event arrives ahead of the sample it would need, so the frame would stay one move

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "model/CursorReadout.h"
 #include "selector/Snapshot.h"
 #include "vcl/Vcl.h"
 
@@ -26,15 +27,6 @@ void SetCaptureRequest(const CaptureRequest& request);
 // A corner drag is in progress: set by a press on a corner handle, cleared by its release and
 // by every activation of the selector.
 extern bool CornerDragActive;
-
-// The position readout for a cursor sample: green "Area Interior" over the window's client
-// rectangle (the column right of it and the row below it included), red "Area Exterior" elsewhere.
-struct CursorReadout {
-    std::string text;
-    vcl::TColor color;
-};
-CursorReadout ReadoutFor(vcl::TPoint cursor, int left, int top, int width, int height, int clientWidth,
-                         int clientHeight);
 
 // The snapshot file every command writes, the closing sequence reads back and the exit removes.
 extern const char kSnapshotFile[];

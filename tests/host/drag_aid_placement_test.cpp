@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <string>
 
-#include "vcl/core/DragAidPlacement.h"
+#include "model/DragAidPlacement.h"
 
-using vcl::DragAidPlacement;
+using model::DragAidPlacement;
 using vcl::ScreenRect;
 using Point = DragAidPlacement::Point;
 

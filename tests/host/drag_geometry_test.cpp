@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "vcl/core/DragGeometry.h"
+#include "model/DragGeometry.h"
 
-using vcl::Bounds;
-using vcl::DragGeometry;
+using model::Bounds;
+using model::DragGeometry;
 
-namespace vcl {
+namespace model {
 void PrintTo(const Bounds& b, std::ostream* os) {
     *os << "(" << b.left << ", " << b.top << ") " << b.width << " x " << b.height;
 }
-}  // namespace vcl
+}  // namespace model
 
 TEST(DragGeometry, FrameAndCaptureForEverySideOfTheAnchor) {
     struct Row {

@@ -50,11 +50,12 @@ struct Target {
     const char* name;  // the folder under fuzz/seeds/ and fuzz/regressions/
     int (*run)(const uint8_t*, size_t);
     bool (*accepted)(const std::vector<uint8_t>&);
+    const char* programExtension;  // the program's own files of this kind in resources/, also seeds
 };
 
 const Target kTargets[] = {
-    {"bmp", FuzzBmp, BmpAccepted},
-    {"layout", FuzzLayout, LayoutAccepted},
+    {"bmp", FuzzBmp, BmpAccepted, nullptr},
+    {"layout", FuzzLayout, LayoutAccepted, ".form"},
 };
 
 // The regular files of a folder, sorted; none if it does not exist.
@@ -82,11 +83,23 @@ int RunExactly(const Target& target, const std::vector<uint8_t>& bytes) {
 }
 
 const fs::path kFuzzDir = RECORTE_FUZZ_DIR;
+const fs::path kResourcesDir = RECORTE_RESOURCES_DIR;
+
+// The seeds of a target: its own folder's, and the program's files of its kind as they are in
+// resources/ (never a copy that could drift from them).
+std::vector<fs::path> SeedsOf(const Target& target) {
+    std::vector<fs::path> seeds = FilesIn(kFuzzDir / "seeds" / target.name);
+    if (target.programExtension) {
+        for (const fs::path& file : FilesIn(kResourcesDir))
+            if (file.extension() == target.programExtension) seeds.push_back(file);
+    }
+    return seeds;
+}
 
 TEST(FuzzReplay, EverySeedAndSavedCrashRunsCleanly) {
     for (const Target& target : kTargets) {
         SCOPED_TRACE(target.name);
-        const std::vector<fs::path> seeds = FilesIn(kFuzzDir / "seeds" / target.name);
+        const std::vector<fs::path> seeds = SeedsOf(target);
         EXPECT_FALSE(seeds.empty()) << "no seeds in " << (kFuzzDir / "seeds" / target.name);
         std::vector<fs::path> inputs = seeds;
         const std::vector<fs::path> saved = FilesIn(kFuzzDir / "regressions" / target.name);
@@ -100,13 +113,13 @@ TEST(FuzzReplay, EverySeedAndSavedCrashRunsCleanly) {
     }
 }
 
-// Seeds named valid_* must reach the reader's decoding paths and bad_* its refusals; a seed
-// that silently changed side would leave those paths unfuzzed.
+// Seeds named valid_* (and the program's own files) must reach the reader's decoding paths and
+// bad_* its refusals; a seed that silently changed side would leave those paths unfuzzed.
 TEST(FuzzReplay, SeedsNamedValidAreAcceptedAndBadAreRefused) {
     for (const Target& target : kTargets) {
-        for (const fs::path& seed : FilesIn(kFuzzDir / "seeds" / target.name)) {
+        for (const fs::path& seed : SeedsOf(target)) {
             const std::string file = seed.filename().string();
-            if (file.rfind("valid_", 0) == 0) {
+            if (file.rfind("valid_", 0) == 0 || seed.parent_path() == kResourcesDir) {
                 EXPECT_TRUE(target.accepted(ReadAll(seed))) << seed;
             } else if (file.rfind("bad_", 0) == 0) {
                 EXPECT_FALSE(target.accepted(ReadAll(seed))) << seed;

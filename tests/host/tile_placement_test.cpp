@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "vcl/core/DragGeometry.h"
-#include "vcl/core/TilePlacement.h"
+#include "model/DragGeometry.h"
+#include "model/TilePlacement.h"
 
-using vcl::DragGeometry;
+using model::DragGeometry;
 using vcl::ScreenRect;
-using vcl::TilePlacement;
+using model::TilePlacement;
 
-namespace vcl {
+namespace model {
 void PrintTo(const TilePlacement::Spot& s, std::ostream* os) { *os << "(" << s.left << ", " << s.top << ")"; }
 void PrintTo(const DragGeometry::Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-}  // namespace vcl
+}  // namespace model
 
 namespace {
 

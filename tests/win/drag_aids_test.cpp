@@ -13,7 +13,7 @@
 #include "precision/DragAids.h"
 #include "precision/Lupa.h"
 #include "precision/Medida.h"
-#include "vcl/core/DragAidPlacement.h"
+#include "model/DragAidPlacement.h"
 #include "vcl/gdi/GdiCounter.h"
 #include "vcl/win32/Graphics.h"
 
@@ -203,7 +203,7 @@ TEST(DragAids, BothSitWhereThePlacementSaysAndNeverTakeTheFocusOrTheMouse) {
     HWND active = GetForegroundWindow();
     const vcl::TPoint anchor{100, 120}, cursor{1000, 740};  // at the display's bottom right
     FollowAndSettle(anchor, cursor);
-    const vcl::DragAidPlacement::Spots spots = vcl::DragAidPlacement::Place(
+    const model::DragAidPlacement::Spots spots = model::DragAidPlacement::Place(
         {cursor.x, cursor.y}, {anchor.x, anchor.y}, {Form5->Width(), Form5->Height()},
         {Form6->Width(), Form6->Height()}, DragAids::WorkAreaAt(cursor.x, cursor.y));
     const struct {

@@ -6,7 +6,9 @@
 
 #include "vcl/core/HintPlacement.h"
 
-namespace vcl {
+namespace model {
+
+using vcl::ScreenRect;
 
 // Keeps a tile (the selector) reachable wherever keys or a drag ask it to go.
 class TilePlacement {
@@ -27,4 +29,4 @@ public:
     static Spot Keep(Spot wanted, int32_t width, int32_t height, const std::vector<ScreenRect>& workAreas);
 };
 
-}  // namespace vcl
+}  // namespace model

@@ -7,7 +7,9 @@
 
 #include "vcl/core/HintPlacement.h"
 
-namespace vcl {
+namespace model {
+
+using vcl::ScreenRect;
 
 // Places the read-out and the magnifier beside the cursor of a corner drag, inside the work area
 // of the monitor the cursor is on, and words the read-out.
@@ -40,4 +42,4 @@ public:
     static Spots Place(Point cursor, Point anchor, Size readout, Size magnifier, const ScreenRect& workArea);
 };
 
-}  // namespace vcl
+}  // namespace model

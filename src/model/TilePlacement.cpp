@@ -1,9 +1,9 @@
-#include "vcl/core/TilePlacement.h"
+#include "model/TilePlacement.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace vcl {
+namespace model {
 
 namespace {
 
@@ -80,4 +80,4 @@ TilePlacement::Spot TilePlacement::Keep(Spot wanted, int32_t width, int32_t heig
     return best;
 }
 
-}  // namespace vcl
+}  // namespace model

@@ -8,7 +8,9 @@
 
 #include "vcl/core/HintPlacement.h"
 
-namespace vcl {
+namespace model {
+
+using vcl::ScreenRect;
 
 // A rectangle as a position and a size, in screen pixels.
 struct Bounds {
@@ -41,4 +43,4 @@ public:
     static Point KeepOnScreen(Point wanted, const std::vector<ScreenRect>& monitors, const ScreenRect& reach);
 };
 
-}  // namespace vcl
+}  // namespace model

@@ -1,9 +1,9 @@
-#include "vcl/core/DragGeometry.h"
+#include "model/DragGeometry.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-namespace vcl {
+namespace model {
 
 namespace {
 
@@ -53,4 +53,4 @@ DragGeometry::Point DragGeometry::KeepOnScreen(Point wanted, const std::vector<S
     return into(best, reach);
 }
 
-}  // namespace vcl
+}  // namespace model

@@ -1,8 +1,8 @@
-#include "vcl/core/DragAidPlacement.h"
+#include "model/DragAidPlacement.h"
 
 #include <algorithm>
 
-namespace vcl {
+namespace model {
 
 namespace {
 
@@ -72,4 +72,4 @@ DragAidPlacement::Spots DragAidPlacement::Place(Point cursor, Point anchor, Size
     return Spots{Narrow(Clamp(text, workArea)), Narrow(Clamp(stacked, workArea))};
 }
 
-}  // namespace vcl
+}  // namespace model
