@@ -136,7 +136,8 @@ bool FloorCapture(int left, int top, int width, int height, const char* fileName
 // The program's snapshot of the whole primary screen into the file, as the whole-screen command
 // makes it (the clipboard aside, as the floor has none).
 bool RecorteCapture(const std::string& fileName) {
-    SetCaptureRequest(CaptureRequest{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), fileName, false});
+    SetCaptureRequest(
+        CaptureRequest{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), fileName, false});
     try {
         Form1->BMP_Copy(Form1);
     } catch (const std::exception& e) {
@@ -160,8 +161,7 @@ void Handshake(const char* said) {
     char c = 0;
     DWORD got = 0;
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-    while (ReadFile(in, &c, 1, &got, nullptr) && got == 1 && c != '\n') {
-    }
+    while (ReadFile(in, &c, 1, &got, nullptr) && got == 1 && c != '\n') {}
 }
 
 int Time(int runs, const std::string& dir) {

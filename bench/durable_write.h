@@ -13,12 +13,11 @@
 
 /* Writes the `count` pieces to `fileName` (a full or relative path); FALSE when any step fails,
    the new file then removed. */
-static BOOL DurableWrite(const char *fileName, const void *const *pieces, const DWORD *sizes, int count)
-{
+static BOOL DurableWrite(const char* fileName, const void* const* pieces, const DWORD* sizes, int count) {
     char temp[MAX_PATH + 16];
     WCHAR full[MAX_PATH + 8] = L"\\??\\";
     BYTE buffer[sizeof(FILE_RENAME_INFO) + sizeof full];
-    FILE_RENAME_INFO *rename = (FILE_RENAME_INFO *)buffer;
+    FILE_RENAME_INFO* rename = (FILE_RENAME_INFO*)buffer;
     WCHAR wide[MAX_PATH];
     HANDLE file;
     DWORD done;
@@ -33,8 +32,7 @@ static BOOL DurableWrite(const char *fileName, const void *const *pieces, const 
     if (chars <= 0 || chars >= MAX_PATH) return FALSE;
     file = CreateFileA(temp, GENERIC_WRITE | DELETE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
     if (file == INVALID_HANDLE_VALUE) return FALSE;
-    for (i = 0; ok && i < count; ++i)
-        ok = WriteFile(file, pieces[i], sizes[i], &done, NULL) && done == sizes[i];
+    for (i = 0; ok && i < count; ++i) ok = WriteFile(file, pieces[i], sizes[i], &done, NULL) && done == sizes[i];
     ok = ok && FlushFileBuffers(file);
     if (ok) {
         ZeroMemory(buffer, sizeof buffer);
@@ -50,8 +48,7 @@ static BOOL DurableWrite(const char *fileName, const void *const *pieces, const 
 
 /* Makes `held` (room for MAX_PATH + 16 chars) a second link to the file at `fileName`, if there is
    one; TRUE when it was made. */
-static BOOL HoldPrevious(const char *fileName, char *held)
-{
+static BOOL HoldPrevious(const char* fileName, char* held) {
     if (strlen(fileName) + 14 > MAX_PATH) return FALSE;
     strcpy(held, fileName);
     strcat(held, ".11111111.tmp");
@@ -60,7 +57,4 @@ static BOOL HoldPrevious(const char *fileName, char *held)
 }
 
 /* Removes the second link HoldPrevious made, and with it the old file's blocks. */
-static void LetPrevious(const char *held)
-{
-    DeleteFileA(held);
-}
+static void LetPrevious(const char* held) { DeleteFileA(held); }

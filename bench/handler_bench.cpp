@@ -196,9 +196,10 @@ int Breakdown(HWND floor, int moves) {
             InvalidateRect(floor, nullptr, FALSE);
             UpdateWindow(floor);
         });
-        std::printf("part SetWindowPos-move %dx%d %.1f\npart SetWindowPos-size %dx%d %.1f\n"
-                    "part SetWindowRgn-ring %dx%d %.1f\npart UpdateWindow %dx%d %.1f\n",
-                    w, h, move, w, h, resize, w, h, region, w, h, paint);
+        std::printf(
+            "part SetWindowPos-move %dx%d %.1f\npart SetWindowPos-size %dx%d %.1f\n"
+            "part SetWindowRgn-ring %dx%d %.1f\npart UpdateWindow %dx%d %.1f\n",
+            w, h, move, w, h, resize, w, h, region, w, h, paint);
     }
     ShowWindow(floor, SW_HIDE);
     return 0;
@@ -432,9 +433,11 @@ int StartupSteps() {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "startup" && argc == 2) return StartupSteps();
-    if (!((mode == "drag" || mode == "tick" || mode == "aids") && argc == 4) && !((mode == "breakdown" || mode == "hide") && argc == 3)) {
+    if (!((mode == "drag" || mode == "tick" || mode == "aids") && argc == 4) &&
+        !((mode == "breakdown" || mode == "hide") && argc == 3)) {
         std::fprintf(stderr,
-                     "usage: handler_bench drag RUNS MOVES | aids RUNS MOVES | breakdown MOVES | tick RUNS TICKS | hide RUNS | startup\n");
+                     "usage: handler_bench drag RUNS MOVES | aids RUNS MOVES | breakdown MOVES | tick RUNS TICKS | "
+                     "hide RUNS | startup\n");
         return 2;
     }
     bench::StartProgram();

@@ -36,7 +36,8 @@ std::vector<uint32_t> Desktop(int w, int h) {
                 seed = seed * 1103515245 + 12345;
                 if ((seed >> 16) % 4 == 0) c = 0xFF202020;
             }
-            if (x < w / 4 && y > h * 3 / 4) c = 0xFF000000 | ((x * 255 / w) << 16) | ((y * 255 / h) << 8) | ((x + y) & 255);
+            if (x < w / 4 && y > h * 3 / 4)
+                c = 0xFF000000 | ((x * 255 / w) << 16) | ((y * 255 / h) << 8) | ((x + y) & 255);
             p[size_t(y) * w + x] = c;
         }
     return p;
@@ -92,14 +93,18 @@ int main(int argc, char** argv) {
             size_t bytes = 0;
             for (int i = 0; i < runs; ++i) {
                 const double a = Now();
-                bytes = vcl::PngWriter::Encode(w, h, [&](int y, uint8_t* rgb) {
-                    const uint32_t* r = px.data() + size_t(y) * w;
-                    for (int x = 0; x < w; ++x) {
-                        rgb[3 * x] = uint8_t(r[x] >> 16);
-                        rgb[3 * x + 1] = uint8_t(r[x] >> 8);
-                        rgb[3 * x + 2] = uint8_t(r[x]);
-                    }
-                }, level).size();
+                bytes = vcl::PngWriter::Encode(
+                            w, h,
+                            [&](int y, uint8_t* rgb) {
+                                const uint32_t* r = px.data() + size_t(y) * w;
+                                for (int x = 0; x < w; ++x) {
+                                    rgb[3 * x] = uint8_t(r[x] >> 16);
+                                    rgb[3 * x + 1] = uint8_t(r[x] >> 8);
+                                    rgb[3 * x + 2] = uint8_t(r[x]);
+                                }
+                            },
+                            level)
+                            .size();
                 t.push_back(Now() - a);
             }
             std::printf("zlib level %d  %dx%d  %.1f ms  %zu bytes\n", level, w, h, Median(t), bytes);

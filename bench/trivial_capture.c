@@ -14,13 +14,12 @@
 
 static HDC memory;
 static HBITMAP bitmap;
-static void *pixels;
+static void* pixels;
 static BITMAPINFO info;
 static char held[MAX_PATH + 16];
 static BOOL holding;
 
-static void prepare(void)
-{
+static void prepare(void) {
     const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     HDC screen = GetWindowDC(NULL);
     const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
@@ -37,22 +36,20 @@ static void prepare(void)
     memory = CreateCompatibleDC(screen);
     bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &pixels, NULL, 0);
     SelectObject(memory, bitmap);
-    for (at = 0; pixels && at < info.bmiHeader.biSizeImage; at += 4096)
-        ((volatile BYTE *)pixels)[at] = 0;
+    for (at = 0; pixels && at < info.bmiHeader.biSizeImage; at += 4096) ((volatile BYTE*)pixels)[at] = 0;
     ReleaseDC(NULL, screen);
 }
 
-static void capture(void)
-{
+static void capture(void) {
     HDC screen = GetWindowDC(NULL);
     BITMAPFILEHEADER file = {0};
-    const void *pieces[3];
+    const void* pieces[3];
     DWORD sizes[3], i;
 
     BitBlt(memory, 0, 0, info.bmiHeader.biWidth, info.bmiHeader.biHeight, screen, 0, 0, SRCCOPY);
     GdiFlush();
     if (info.bmiHeader.biBitCount == 32)
-        for (i = 3; i < info.bmiHeader.biSizeImage; i += 4) ((BYTE *)pixels)[i] = 0xFF;
+        for (i = 3; i < info.bmiHeader.biSizeImage; i += 4) ((BYTE*)pixels)[i] = 0xFF;
     file.bfType = 0x4D42; /* "BM" */
     file.bfOffBits = sizeof file + sizeof info.bmiHeader;
     file.bfSize = file.bfOffBits + info.bmiHeader.biSizeImage;
@@ -70,8 +67,7 @@ static void capture(void)
     ReleaseDC(NULL, screen);
 }
 
-static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
-{
+static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (msg == WM_LBUTTONDOWN) {
         if (!bitmap) prepare();
         if (!holding) holding = HoldPrevious("BMP_tmp.bmp", held);
@@ -96,20 +92,21 @@ static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
     return DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR args, int show)
-{
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR args, int show) {
     WNDCLASSW wc = {0};
     HWND hwnd;
     MSG msg;
-    (void)previous; (void)args; (void)show;
+    (void)previous;
+    (void)args;
+    (void)show;
     SetProcessDPIAware();
     wc.lpfnWndProc = window_proc;
     wc.hInstance = instance;
     wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     wc.lpszClassName = L"TrivialCapture";
     RegisterClassW(&wc);
-    hwnd = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"trivial", WS_POPUP, 40, 40, 53, 53, NULL, NULL,
-                           instance, NULL);
+    hwnd = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"trivial", WS_POPUP, 40, 40, 53, 53, NULL, NULL, instance,
+                           NULL);
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
     while (GetMessageW(&msg, NULL, 0, 0) > 0) {

@@ -6,12 +6,10 @@
 
 static int read_cursor;
 
-static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
-{
+static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (msg == WM_TIMER) {
         POINT p;
-        if (read_cursor)
-            GetCursorPos(&p);
+        if (read_cursor) GetCursorPos(&p);
         return 0;
     }
     if (msg == WM_DESTROY) {
@@ -21,12 +19,12 @@ static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
     return DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR args, int show)
-{
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR args, int show) {
     WNDCLASSW wc = {0};
     HWND hwnd, timer;
     MSG msg;
-    (void)previous; (void)show;
+    (void)previous;
+    (void)show;
 
     read_cursor = strstr(args, "cursor") != NULL;
     wc.lpfnWndProc = window_proc;
@@ -34,9 +32,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR args, int show)
     wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     wc.lpszClassName = L"TrivialTimer";
     RegisterClassW(&wc);
-    hwnd = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"trivial", WS_POPUP,
-                           (GetSystemMetrics(SM_CXSCREEN) - 53) / 2, (GetSystemMetrics(SM_CYSCREEN) - 53) / 2,
-                           53, 53, NULL, NULL, instance, NULL);
+    hwnd =
+        CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"trivial", WS_POPUP, (GetSystemMetrics(SM_CXSCREEN) - 53) / 2,
+                        (GetSystemMetrics(SM_CYSCREEN) - 53) / 2, 53, 53, NULL, NULL, instance, NULL);
     timer = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, instance, NULL);
     SetTimer(timer, 1, 10, NULL);
     ShowWindow(hwnd, SW_SHOW);

@@ -9,8 +9,7 @@
 #include <shellapi.h>
 #endif
 
-static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
-{
+static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (msg == WM_DESTROY) {
         PostQuitMessage(0);
         return 0;
@@ -18,12 +17,13 @@ static LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
     return DefWindowProcW(hwnd, msg, wparam, lparam);
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR args, int show)
-{
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR args, int show) {
     WNDCLASSW wc = {0};
     HWND hwnd;
     MSG msg;
-    (void)previous; (void)args; (void)show;
+    (void)previous;
+    (void)args;
+    (void)show;
 #ifdef WITH_SHELL32
     if (args[0] == '\x01') /* never: the import is what counts */
         ShellExecuteA(NULL, NULL, args, NULL, NULL, SW_SHOW);
@@ -37,14 +37,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR args, int show)
     if (strstr(args, "splash")) {
         HWND splash = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"splash", WS_POPUP,
                                       (GetSystemMetrics(SM_CXSCREEN) - 369) / 2,
-                                      (GetSystemMetrics(SM_CYSCREEN) - 73) / 2, 369, 73, NULL, NULL,
-                                      instance, NULL);
+                                      (GetSystemMetrics(SM_CYSCREEN) - 73) / 2, 369, 73, NULL, NULL, instance, NULL);
         ShowWindow(splash, SW_SHOW);
         UpdateWindow(splash);
     }
-    hwnd = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"trivial", WS_POPUP,
-                           (GetSystemMetrics(SM_CXSCREEN) - 53) / 2, (GetSystemMetrics(SM_CYSCREEN) - 53) / 2,
-                           53, 53, NULL, NULL, instance, NULL);
+    hwnd =
+        CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"trivial", WS_POPUP, (GetSystemMetrics(SM_CXSCREEN) - 53) / 2,
+                        (GetSystemMetrics(SM_CYSCREEN) - 53) / 2, 53, 53, NULL, NULL, instance, NULL);
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
     while (GetMessageW(&msg, NULL, 0, 0) > 0) {

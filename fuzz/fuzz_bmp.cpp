@@ -55,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (image.pixels.size() <= kCheapPixels) {
         const auto file = vcl::BmpCodec::Encode(image, 32);
         const vcl::BmpPixels again = vcl::BmpCodec::Decode(file.data(), file.size());
-        if (again.width != image.width || again.height != image.height ||
-            again.pixels != image.pixels) {
+        if (again.width != image.width || again.height != image.height || again.pixels != image.pixels) {
             abort();
         }
     }

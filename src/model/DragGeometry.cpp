@@ -34,7 +34,7 @@ DragGeometry::Result DragGeometry::Of(int32_t anchorX, int32_t anchorY, int32_t 
 }
 
 DragGeometry::Point DragGeometry::KeepOnScreen(Point wanted, const std::vector<ScreenRect>& monitors,
-                                              const ScreenRect& reach) {
+                                               const ScreenRect& reach) {
     auto into = [](Point p, const ScreenRect& r) {
         if (r.left >= r.right || r.top >= r.bottom) return p;
         return Point{std::clamp(p.x, r.left, r.right - 1), std::clamp(p.y, r.top, r.bottom - 1)};

@@ -63,7 +63,8 @@ TilePlacement::Spot TilePlacement::Keep(Spot wanted, int32_t width, int32_t heig
     }
     for (const ScreenRect& a : workAreas) {
         if (Empty(a)) continue;
-        candidates.push_back({Inside(wanted.left, width, a.left, a.right), Inside(wanted.top, height, a.top, a.bottom)});
+        candidates.push_back(
+            {Inside(wanted.left, width, a.left, a.right), Inside(wanted.top, height, a.top, a.bottom)});
     }
     bool found = false;
     Spot best = wanted;

@@ -17,12 +17,12 @@ vcl::ScreenRect DragAids::WorkAreaAt(int x, int y) {
 }
 
 void DragAids::Follow(vcl::TPoint anchor, vcl::TPoint cursor, const vcl::ScreenRect& capture) {
-    const DragAidPlacement::Size readout = Form5 ? DragAidPlacement::Size{Form5->Width(), Form5->Height()}
-                                                 : DragAidPlacement::Size{};
-    const DragAidPlacement::Size magnifier = Form6 ? DragAidPlacement::Size{Form6->Width(), Form6->Height()}
-                                                   : DragAidPlacement::Size{};
-    const DragAidPlacement::Spots spots = DragAidPlacement::Place(
-        {cursor.x, cursor.y}, {anchor.x, anchor.y}, readout, magnifier, WorkAreaAt(cursor.x, cursor.y));
+    const DragAidPlacement::Size readout =
+        Form5 ? DragAidPlacement::Size{Form5->Width(), Form5->Height()} : DragAidPlacement::Size{};
+    const DragAidPlacement::Size magnifier =
+        Form6 ? DragAidPlacement::Size{Form6->Width(), Form6->Height()} : DragAidPlacement::Size{};
+    const DragAidPlacement::Spots spots = DragAidPlacement::Place({cursor.x, cursor.y}, {anchor.x, anchor.y}, readout,
+                                                                  magnifier, WorkAreaAt(cursor.x, cursor.y));
     if (Form5) Form5->ShowText(DragAidPlacement::SizeText(capture), spots.readout.left, spots.readout.top);
     if (Form6) Form6->ShowAround(cursor.x, cursor.y, capture, spots.magnifier.left, spots.magnifier.top);
 }

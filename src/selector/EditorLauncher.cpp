@@ -77,6 +77,7 @@ bool EditorLauncher::Open(const std::string& fileName) {
     using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
     const auto shellExecute = vcl::SystemLibrary::Function<ShellExecuteFn>(L"shell32.dll", "ShellExecuteA");
     if (!shellExecute) return false;
-    const auto result = reinterpret_cast<INT_PTR>(shellExecute(nullptr, nullptr, fileName.c_str(), nullptr, nullptr, SW_SHOW));
+    const auto result =
+        reinterpret_cast<INT_PTR>(shellExecute(nullptr, nullptr, fileName.c_str(), nullptr, nullptr, SW_SHOW));
     return result > 32;
 }

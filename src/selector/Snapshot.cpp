@@ -24,7 +24,8 @@ const char kSavedNowhere[] =
 const char kNotSaved[] = "No se pudo guardar la imagen en %s: %s.";
 
 const char kInWindowsFolder[] =
-    "Recorte no guarda im\xE1genes en la carpeta de Windows; \xE1" "bralo desde otra carpeta";
+    "Recorte no guarda im\xE1genes en la carpeta de Windows; \xE1"
+    "bralo desde otra carpeta";
 
 // What stood in the way of a write, in the user's words; the platform's own text, when there is
 // no better one, comes after them.

@@ -53,9 +53,9 @@ constexpr int kTile = 53;
 // The four notches cut out of the tile's sides, in the order they are subtracted: top, bottom,
 // left, right (right and bottom exclusive).
 constexpr RECT kNotches[] = {{13, 0, 40, 4}, {13, 49, 40, 53}, {0, 13, 4, 40}, {49, 13, 53, 40}};
-constexpr DWORD kSettleMs = 5;     // lets windows just hidden repaint before the copy
+constexpr DWORD kSettleMs = 5;  // lets windows just hidden repaint before the copy
 constexpr DWORD kLogoHoldMs = 1000;
-constexpr DWORD kLeaveMs = 500;    // the longest a copy waits for the hidden selector to go
+constexpr DWORD kLeaveMs = 500;  // the longest a copy waits for the hidden selector to go
 
 const char kCursorFailed[] = "Posici\xF3n Cursor Falla!!!";
 // Around the snapshot's full path.
@@ -313,7 +313,8 @@ void TForm1::Timer1Timer(TObject*) {
         }
         return;
     }
-    const model::CursorReadout readout = model::ReadoutFor(CursorPos, Left(), Top(), Width(), Height(), ClientWidth(), ClientHeight());
+    const model::CursorReadout readout =
+        model::ReadoutFor(CursorPos, Left(), Top(), Width(), Height(), ClientWidth(), ClientHeight());
     Edit1->SetFontColor(readout.color);
     Edit1->SetText(readout.text);
     // A move event arrives ahead of the sample it would need, so the frame would stay one move
@@ -379,8 +380,8 @@ void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
     // The far corner of the drag moves, and the pointer with it, as far as the screens go: the
     // release captures from there.
     SampleCursor();
-    const DragGeometry::Point corner = DragGeometry::KeepOnScreen(
-        {CursorPos.x + step.dx, CursorPos.y + step.dy}, Monitors::Bounds(), Monitors::PointerReach());
+    const DragGeometry::Point corner = DragGeometry::KeepOnScreen({CursorPos.x + step.dx, CursorPos.y + step.dy},
+                                                                  Monitors::Bounds(), Monitors::PointerReach());
     CursorPos = TPoint{corner.x, corner.y};
     HoldPointerAfterWarp();
     SetCursorPos(CursorPos.x, CursorPos.y);
@@ -467,14 +468,16 @@ void TForm1::CerrarClick(TObject*) {
     // stands at the name (a link, a folder, a pipe) stays as the exit leaves it, and the
     // snapshot is kept in memory instead. The clipboard keeps the user's last capture.
     const bool throughFile = ReplacedFile::HoldsOwnFileOrNothing(kSnapshotFile);
-    const CaptureRequest logoArea{Form4->Left(), Form4->Top(), Form4->Width(), Form4->Height(),
-                                  throughFile ? kSnapshotFile : "", false};
+    const CaptureRequest logoArea{
+        Form4->Left(), Form4->Top(), Form4->Width(), Form4->Height(), throughFile ? kSnapshotFile : "", false};
     try {
         Capture(logoArea, shown);
         Form4->Show();
         try {
-            if (throughFile) Form4->Fondo->Picture()->LoadFromFile(kSnapshotFile);
-            else Form4->Fondo->Picture()->LoadFromBytes(snapshot_.Kept());
+            if (throughFile)
+                Form4->Fondo->Picture()->LoadFromFile(kSnapshotFile);
+            else
+                Form4->Fondo->Picture()->LoadFromBytes(snapshot_.Kept());
         } catch (const EInvalidGraphic&) {
             throw ReadBackError(kNotABitmap);
         } catch (const EFOpenError& e) {

@@ -149,10 +149,10 @@ private:
     void OpenAndTellAboutClipboard();
     bool cursorFailureShown_ = false;
     bool clipboardMissed_ = false;
-    bool cornerDragHeld_ = false;     // the drag's press was the left button, which captures the mouse
-    bool dragAbandoned_ = false;      // Esc ended the drag: its release captures nothing
-    bool pointerHeld_ = false;        // HoldPointerAfterWarp confined the pointer
-    vcl::TPoint framePlacedFrom_;     // the sample the frame window was last placed from
+    bool cornerDragHeld_ = false;  // the drag's press was the left button, which captures the mouse
+    bool dragAbandoned_ = false;   // Esc ended the drag: its release captures nothing
+    bool pointerHeld_ = false;     // HoldPointerAfterWarp confined the pointer
+    vcl::TPoint framePlacedFrom_;  // the sample the frame window was last placed from
 };
 
 extern TForm1* Form1;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-using vcl::BmpCodec;
 using vcl::BmpArgumentError;
+using vcl::BmpCodec;
 using vcl::BmpError;
 using vcl::BmpPixels;
 
@@ -33,17 +33,17 @@ void Set32(Bytes& b, size_t at, uint32_t v) {
 
 // The fields of a hand-built BMP file; the defaults give a valid 1x1 picture at 24 bits.
 struct BmpFields {
-    uint32_t headerBytes = 40;        // 12, 40, 108, 124 or anything else
+    uint32_t headerBytes = 40;  // 12, 40, 108, 124 or anything else
     int32_t width = 1;
     int32_t height = 1;
     uint32_t planes = 1;
     uint32_t bitsPerPixel = 24;
-    uint32_t compression = 0;         // 0 RGB, 1 RLE8, 2 RLE4, 3 BITFIELDS
+    uint32_t compression = 0;  // 0 RGB, 1 RLE8, 2 RLE4, 3 BITFIELDS
     uint32_t coloursUsed = 0;
-    std::vector<uint32_t> masks;      // after a 40-byte header, inside a longer one
-    std::vector<uint32_t> palette;    // 0x00RRGGBB; B,G,R triples after a core header
+    std::vector<uint32_t> masks;    // after a 40-byte header, inside a longer one
+    std::vector<uint32_t> palette;  // 0x00RRGGBB; B,G,R triples after a core header
     Bytes bits = {1, 2, 3, 0};
-    int64_t offBits = -1;             // -1: right after the colour table
+    int64_t offBits = -1;  // -1: right after the colour table
 };
 
 Bytes Build(const BmpFields& f) {
@@ -106,21 +106,20 @@ TEST(BmpCodecWriter, HeaderFieldsForEachSizeAndDepth) {
     };
     const Row rows[] = {
         {1, 1, 24, 58, 54, 4},
-        {3, 2, 24, 78, 54, 24},      // 9 bytes padded to 12
-        {5, 1, 24, 70, 54, 16},      // 15 -> 16
+        {3, 2, 24, 78, 54, 24},  // 9 bytes padded to 12
+        {5, 1, 24, 70, 54, 16},  // 15 -> 16
         {1023, 1, 24, 3126, 54, 3072},
         {0, 0, 24, 54, 54, 0},
         {0, 5, 24, 54, 54, 0},
         {7, 0, 32, 54, 54, 0},
         {1024, 768, 32, 14 + 40 + 1024 * 768 * 4, 54, 1024 * 768 * 4},
-        {3, 2, 16, 70, 54, 16},      // 6 -> 8
+        {3, 2, 16, 70, 54, 16},  // 6 -> 8
         {640, 480, 8, 54 + 1024 + 640 * 480, 54 + 1024, 640 * 480},
         {3, 1, 4, 122, 118, 4},
         {33, 3, 1, 62 + 24, 62, 24},  // 33 bits -> 8 bytes
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(std::to_string(r.width) + "x" + std::to_string(r.height) + "x" +
-                     std::to_string(r.bpp));
+        SCOPED_TRACE(std::to_string(r.width) + "x" + std::to_string(r.height) + "x" + std::to_string(r.bpp));
         std::vector<uint32_t> palette;
         if (r.bpp <= 8) palette.assign(size_t(1) << r.bpp, 0);
         const Bytes h = BmpCodec::MakeHeader(r.width, r.height, r.bpp, palette);
@@ -177,8 +176,7 @@ TEST(BmpCodecWriter, RefusesBadArgumentsAndFilesOf4GiB) {
         {"huge row", std::numeric_limits<int32_t>::max(), 2, 32, 0},
     };
     for (const Row& r : rows) {
-        EXPECT_THROW(BmpCodec::MakeHeader(r.width, r.height, r.bpp,
-                                          std::vector<uint32_t>(r.paletteSize)),
+        EXPECT_THROW(BmpCodec::MakeHeader(r.width, r.height, r.bpp, std::vector<uint32_t>(r.paletteSize)),
                      BmpArgumentError)
             << r.name;
     }
@@ -229,8 +227,7 @@ TEST(BmpCodecReader, DecodesEachAcceptedFormat) {
     };
     const uint32_t a = 0x112233, b = 0xA0B0C0, c = 0x0F1E2D, d = 0xFEDCBA;
     std::vector<Row> rows;
-    auto add = [&](const char* name, int32_t w, int32_t h, std::vector<uint32_t> pixels,
-                   auto&& change) {
+    auto add = [&](const char* name, int32_t w, int32_t h, std::vector<uint32_t> pixels, auto&& change) {
         BmpFields f;
         f.width = w;
         f.height = h;
@@ -263,14 +260,12 @@ TEST(BmpCodecReader, DecodesEachAcceptedFormat) {
         f.masks = {0xF800, 0x07E0, 0x001F};
         f.bits = {0x00, 0xFC, 0xFF, 0x07};  // (31,32,0), (0,63,31)
     });
-    add("24 bpp, odd width", 3, 2, {0x040506, 0x070809, 0x0A0B0C, 0x112233, 0x445566, 0x778899},
-        [&](BmpFields& f) {
-            f.bits = {0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0x99, 0x88, 0x77, 0xEE, 0xEE, 0xEE,
-                      0x06, 0x05, 0x04, 0x09, 0x08, 0x07, 0x0C, 0x0B, 0x0A, 0xEE, 0xEE, 0xEE};
-        });
-    add("24 bpp top-down", 1, -2, {0x010203, 0x040506}, [&](BmpFields& f) {
-        f.bits = {0x03, 0x02, 0x01, 0, 0x06, 0x05, 0x04, 0};
+    add("24 bpp, odd width", 3, 2, {0x040506, 0x070809, 0x0A0B0C, 0x112233, 0x445566, 0x778899}, [&](BmpFields& f) {
+        f.bits = {0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0x99, 0x88, 0x77, 0xEE, 0xEE, 0xEE,
+                  0x06, 0x05, 0x04, 0x09, 0x08, 0x07, 0x0C, 0x0B, 0x0A, 0xEE, 0xEE, 0xEE};
     });
+    add("24 bpp top-down", 1, -2, {0x010203, 0x040506},
+        [&](BmpFields& f) { f.bits = {0x03, 0x02, 0x01, 0, 0x06, 0x05, 0x04, 0}; });
     add("32 bpp, unused byte ignored", 2, 1, {0x332211, 0x665544}, [&](BmpFields& f) {
         f.bitsPerPixel = 32;
         f.bits = {0x11, 0x22, 0x33, 0xAB, 0x44, 0x55, 0x66, 0xFF};
@@ -302,18 +297,16 @@ TEST(BmpCodecReader, DecodesEachAcceptedFormat) {
         f.bits = {1, 0, 0, 0};
     });
     // Line 0: 1 x idx2, absolute [1 3 2]; end of line; delta (1, 1) to line 2, x 1; 2 x idx3.
-    add("RLE8, unwritten pixels are entry 0", 4, 3,
-        {a, d, d, a, a, a, a, a, c, b, d, c}, [&](BmpFields& f) {
-            f.bitsPerPixel = 8;
-            f.compression = 1;
-            f.coloursUsed = 4;
-            f.palette = {a, b, c, d};
-            f.bits = {1, 2, 0, 3, 1, 3, 2, 0, 0, 0, 0, 2, 1, 1, 2, 3, 0, 1};
-        });
+    add("RLE8, unwritten pixels are entry 0", 4, 3, {a, d, d, a, a, a, a, a, c, b, d, c}, [&](BmpFields& f) {
+        f.bitsPerPixel = 8;
+        f.compression = 1;
+        f.coloursUsed = 4;
+        f.palette = {a, b, c, d};
+        f.bits = {1, 2, 0, 3, 1, 3, 2, 0, 0, 0, 0, 2, 1, 1, 2, 3, 0, 1};
+    });
     // Line 0: run of 5 alternating 1,2; end of line; absolute A B C D E (3 bytes + pad).
     add("RLE4", 5, 2,
-        {pal16[10], pal16[11], pal16[12], pal16[13], pal16[14], pal16[1], pal16[2], pal16[1],
-         pal16[2], pal16[1]},
+        {pal16[10], pal16[11], pal16[12], pal16[13], pal16[14], pal16[1], pal16[2], pal16[1], pal16[2], pal16[1]},
         [&](BmpFields& f) {
             f.bitsPerPixel = 4;
             f.compression = 2;
@@ -385,8 +378,8 @@ TEST(BmpCodecReader, RefusesHostileFiles) {
 
     const Bytes valid = Build(BmpFields());
     ASSERT_NO_THROW(DecodeBytes(valid));
-    for (size_t n = 0; n < 54; ++n) rows.push_back({"first " + std::to_string(n) + " bytes",
-                                                    Bytes(valid.begin(), valid.begin() + n)});
+    for (size_t n = 0; n < 54; ++n)
+        rows.push_back({"first " + std::to_string(n) + " bytes", Bytes(valid.begin(), valid.begin() + n)});
     Bytes noBm = valid;
     noBm[1] = 'A';
     rows.push_back({"no BM", noBm});
@@ -401,43 +394,71 @@ TEST(BmpCodecReader, RefusesHostileFiles) {
     add("width INT32_MIN", [](BmpFields& f) { f.width = std::numeric_limits<int32_t>::min(); });
     add("height 0", [](BmpFields& f) { f.height = 0; });
     add("height INT32_MIN", [](BmpFields& f) { f.height = std::numeric_limits<int32_t>::min(); });
-    add("core header width 0", [](BmpFields& f) { f.headerBytes = 12; f.width = 0; });
-    add("core header, 32 bpp", [](BmpFields& f) { f.headerBytes = 12; f.bitsPerPixel = 32; });
+    add("core header width 0", [](BmpFields& f) {
+        f.headerBytes = 12;
+        f.width = 0;
+    });
+    add("core header, 32 bpp", [](BmpFields& f) {
+        f.headerBytes = 12;
+        f.bitsPerPixel = 32;
+    });
     add("32768x32769 at 32 bits", [](BmpFields& f) {
-        f.width = 32768; f.height = 32769; f.bitsPerPixel = 32;
+        f.width = 32768;
+        f.height = 32769;
+        f.bitsPerPixel = 32;
     });
     add("2^26 + 1 pixels at 1 bit", [](BmpFields& f) {
-        f.width = (1 << 26) + 1; f.bitsPerPixel = 1; f.palette = {0, 1};
+        f.width = (1 << 26) + 1;
+        f.bitsPerPixel = 1;
+        f.palette = {0, 1};
     });
     add("row of 2^31 - 1 pixels at 32 bits", [](BmpFields& f) {
-        f.width = std::numeric_limits<int32_t>::max(); f.bitsPerPixel = 32;
+        f.width = std::numeric_limits<int32_t>::max();
+        f.bitsPerPixel = 32;
     });
     add("row of 2^30 pixels at 32 bits", [](BmpFields& f) {
-        f.width = 1 << 30; f.bitsPerPixel = 32;
+        f.width = 1 << 30;
+        f.bitsPerPixel = 32;
     });
-    add("top-down, 2^31 - 1 rows", [](BmpFields& f) {
-        f.height = -std::numeric_limits<int32_t>::max();
-    });
+    add("top-down, 2^31 - 1 rows", [](BmpFields& f) { f.height = -std::numeric_limits<int32_t>::max(); });
     add("2^26 pixels, 4 bytes of data", [](BmpFields& f) {
-        f.width = 1 << 13; f.height = 1 << 13; f.bitsPerPixel = 32;
+        f.width = 1 << 13;
+        f.height = 1 << 13;
+        f.bitsPerPixel = 32;
     });
     add("pixel offset past the end", [](BmpFields& f) { f.offBits = 59; });
     add("pixel offset 0xFFFFFFFF", [](BmpFields& f) { f.offBits = 0xFFFFFFFF; });
     add("pixel offset inside the headers", [](BmpFields& f) {
-        f.offBits = 53; f.bits = {0, 1, 2, 3, 0};
+        f.offBits = 53;
+        f.bits = {0, 1, 2, 3, 0};
     });
     add("pixel offset inside the colour table", [](BmpFields& f) {
-        f.bitsPerPixel = 8; f.palette.assign(256, 0); f.offBits = 54 + 1020;
+        f.bitsPerPixel = 8;
+        f.palette.assign(256, 0);
+        f.offBits = 54 + 1020;
         f.bits.assign(8, 0);
     });
     add("pixel offset inside the masks", [](BmpFields& f) {
-        f.bitsPerPixel = 32; f.compression = 3; f.masks = {0xFF0000, 0xFF00, 0xFF};
-        f.offBits = 60; f.bits.assign(16, 0);
+        f.bitsPerPixel = 32;
+        f.compression = 3;
+        f.masks = {0xFF0000, 0xFF00, 0xFF};
+        f.offBits = 60;
+        f.bits.assign(16, 0);
     });
-    add("pixel data a row short", [](BmpFields& f) { f.width = 3; f.height = 2; f.bits.assign(12, 0); });
-    add("pixel data a byte short", [](BmpFields& f) { f.width = 3; f.height = 2; f.bits.assign(23, 0); });
+    add("pixel data a row short", [](BmpFields& f) {
+        f.width = 3;
+        f.height = 2;
+        f.bits.assign(12, 0);
+    });
+    add("pixel data a byte short", [](BmpFields& f) {
+        f.width = 3;
+        f.height = 2;
+        f.bits.assign(23, 0);
+    });
     add("top-down pixel data a row short", [](BmpFields& f) {
-        f.width = 3; f.height = -2; f.bits.assign(12, 0);
+        f.width = 3;
+        f.height = -2;
+        f.bits.assign(12, 0);
     });
     for (uint32_t bpp : {0u, 2u, 3u, 15u, 64u}) {
         add("bit count " + std::to_string(bpp), [bpp](BmpFields& f) { f.bitsPerPixel = bpp; });
@@ -445,91 +466,123 @@ TEST(BmpCodecReader, RefusesHostileFiles) {
     add("planes 0", [](BmpFields& f) { f.planes = 0; });
     add("planes 2", [](BmpFields& f) { f.planes = 2; });
     add("8 bits, colour count 0xFFFFFFFF", [](BmpFields& f) {
-        f.bitsPerPixel = 8; f.coloursUsed = 0xFFFFFFFF; f.palette = {0, 0};
+        f.bitsPerPixel = 8;
+        f.coloursUsed = 0xFFFFFFFF;
+        f.palette = {0, 0};
     });
     add("8 bits, colour count 257", [](BmpFields& f) {
-        f.bitsPerPixel = 8; f.coloursUsed = 257; f.palette.assign(257, 0);
+        f.bitsPerPixel = 8;
+        f.coloursUsed = 257;
+        f.palette.assign(257, 0);
     });
     add("1 bit, colour count 3", [](BmpFields& f) {
-        f.bitsPerPixel = 1; f.coloursUsed = 3; f.palette = {0, 0, 0};
+        f.bitsPerPixel = 1;
+        f.coloursUsed = 3;
+        f.palette = {0, 0, 0};
     });
     add("colour table past the data", [](BmpFields& f) {
-        f.bitsPerPixel = 8; f.palette.assign(200, 0); f.bits.clear();
+        f.bitsPerPixel = 8;
+        f.palette.assign(200, 0);
+        f.bits.clear();
     });
     add("core colour table past the data", [](BmpFields& f) {
-        f.headerBytes = 12; f.bitsPerPixel = 8; f.palette.assign(100, 0); f.bits.clear();
+        f.headerBytes = 12;
+        f.bitsPerPixel = 8;
+        f.palette.assign(100, 0);
+        f.bits.clear();
     });
     add("8 bits, index past the colour table", [](BmpFields& f) {
-        f.bitsPerPixel = 8; f.coloursUsed = 2; f.palette = {0, 1}; f.bits = {2, 0, 0, 0};
+        f.bitsPerPixel = 8;
+        f.coloursUsed = 2;
+        f.palette = {0, 1};
+        f.bits = {2, 0, 0, 0};
     });
     add("1 bit, index past a one-entry table", [](BmpFields& f) {
-        f.bitsPerPixel = 1; f.coloursUsed = 1; f.palette = {0}; f.bits = {0x80, 0, 0, 0};
+        f.bitsPerPixel = 1;
+        f.coloursUsed = 1;
+        f.palette = {0};
+        f.bits = {0x80, 0, 0, 0};
     });
     add("4 bits, index past the colour table", [](BmpFields& f) {
-        f.width = 2; f.bitsPerPixel = 4; f.coloursUsed = 3; f.palette = {0, 1, 2};
+        f.width = 2;
+        f.bitsPerPixel = 4;
+        f.coloursUsed = 3;
+        f.palette = {0, 1, 2};
         f.bits = {0x03, 0, 0, 0};
     });
     add("bitfields at 24 bits", [](BmpFields& f) {
-        f.compression = 3; f.masks = {0xFF0000, 0xFF00, 0xFF};
+        f.compression = 3;
+        f.masks = {0xFF0000, 0xFF00, 0xFF};
     });
     add("bitfields at 8 bits", [](BmpFields& f) {
-        f.bitsPerPixel = 8; f.compression = 3; f.masks = {0xE0, 0x1C, 0x03}; f.palette.assign(256, 0);
+        f.bitsPerPixel = 8;
+        f.compression = 3;
+        f.masks = {0xE0, 0x1C, 0x03};
+        f.palette.assign(256, 0);
     });
-    add("RLE8 at 4 bits", [&](BmpFields& f) { rle8(f, 1, 1, {0, 1}); f.bitsPerPixel = 4; });
-    add("RLE4 at 8 bits", [&](BmpFields& f) { rle4(f, 1, 1, {0, 1}); f.bitsPerPixel = 8; });
+    add("RLE8 at 4 bits", [&](BmpFields& f) {
+        rle8(f, 1, 1, {0, 1});
+        f.bitsPerPixel = 4;
+    });
+    add("RLE4 at 8 bits", [&](BmpFields& f) {
+        rle4(f, 1, 1, {0, 1});
+        f.bitsPerPixel = 8;
+    });
     add("RLE8 at 24 bits", [](BmpFields& f) { f.compression = 1; });
     for (uint32_t compression : {4u, 5u, 6u, 11u}) {
-        add("compression " + std::to_string(compression),
-            [compression](BmpFields& f) { f.bitsPerPixel = 32; f.compression = compression; });
+        add("compression " + std::to_string(compression), [compression](BmpFields& f) {
+            f.bitsPerPixel = 32;
+            f.compression = compression;
+        });
     }
     add("empty green mask", [](BmpFields& f) {
-        f.bitsPerPixel = 32; f.compression = 3; f.masks = {0xFF0000, 0, 0xFF};
+        f.bitsPerPixel = 32;
+        f.compression = 3;
+        f.masks = {0xFF0000, 0, 0xFF};
     });
     add("non-contiguous mask", [](BmpFields& f) {
-        f.bitsPerPixel = 32; f.compression = 3; f.masks = {0xFF0000, 0x0F0F, 0xF0};
+        f.bitsPerPixel = 32;
+        f.compression = 3;
+        f.masks = {0xFF0000, 0x0F0F, 0xF0};
     });
     add("mask past 16 bits", [](BmpFields& f) {
-        f.bitsPerPixel = 16; f.compression = 3; f.masks = {0x1F0000, 0x07E0, 0x1F};
+        f.bitsPerPixel = 16;
+        f.compression = 3;
+        f.masks = {0x1F0000, 0x07E0, 0x1F};
     });
     add("masks cut off", [](BmpFields& f) {
-        f.bitsPerPixel = 32; f.compression = 3; f.masks = {0xFF0000}; f.bits.clear();
+        f.bitsPerPixel = 32;
+        f.compression = 3;
+        f.masks = {0xFF0000};
+        f.bits.clear();
         f.offBits = 54;
     });
     add("V4 header, empty mask", [](BmpFields& f) {
-        f.headerBytes = 108; f.bitsPerPixel = 16; f.compression = 3; f.masks = {0x7C00, 0x3E0, 0};
+        f.headerBytes = 108;
+        f.bitsPerPixel = 16;
+        f.compression = 3;
+        f.masks = {0x7C00, 0x3E0, 0};
     });
     add("top-down RLE8", [&](BmpFields& f) { rle8(f, 1, -1, {1, 1, 0, 1}); });
     add("RLE8 run past the line", [&](BmpFields& f) { rle8(f, 4, 2, {5, 1, 0, 1}); });
     add("RLE8 second run past the line", [&](BmpFields& f) { rle8(f, 4, 2, {3, 1, 2, 1, 0, 1}); });
-    add("RLE8 absolute run past the line", [&](BmpFields& f) {
-        rle8(f, 2, 2, {0, 3, 1, 1, 1, 0, 0, 1});
-    });
+    add("RLE8 absolute run past the line", [&](BmpFields& f) { rle8(f, 2, 2, {0, 3, 1, 1, 1, 0, 0, 1}); });
     add("RLE8 run past the image", [&](BmpFields& f) { rle8(f, 2, 1, {0, 0, 1, 1, 0, 1}); });
     add("RLE8 end of line past the image", [&](BmpFields& f) { rle8(f, 2, 1, {0, 0, 0, 0, 0, 1}); });
     add("RLE8 delta past the line", [&](BmpFields& f) { rle8(f, 4, 2, {0, 2, 5, 0, 0, 1}); });
     add("RLE8 delta past the image", [&](BmpFields& f) { rle8(f, 4, 2, {0, 2, 0, 3, 0, 1}); });
-    add("RLE8 run after a delta to the top", [&](BmpFields& f) {
-        rle8(f, 4, 2, {0, 2, 0, 2, 1, 1, 0, 1});
-    });
+    add("RLE8 run after a delta to the top", [&](BmpFields& f) { rle8(f, 4, 2, {0, 2, 0, 2, 1, 1, 0, 1}); });
     add("RLE8 index past the colour table", [&](BmpFields& f) { rle8(f, 4, 2, {1, 2, 0, 1}); });
-    add("RLE8 absolute index past the colour table", [&](BmpFields& f) {
-        rle8(f, 4, 2, {0, 3, 1, 0, 7, 0, 0, 1});
-    });
+    add("RLE8 absolute index past the colour table", [&](BmpFields& f) { rle8(f, 4, 2, {0, 3, 1, 0, 7, 0, 0, 1}); });
     add("RLE8 absolute run cut off", [&](BmpFields& f) { rle8(f, 8, 2, {0, 5, 1, 1}); });
     add("RLE8 delta cut off", [&](BmpFields& f) { rle8(f, 8, 2, {0, 2, 1}); });
     add("RLE4 run past the line", [&](BmpFields& f) { rle4(f, 3, 1, {4, 0x12, 0, 1}); });
-    add("RLE4 absolute run past the line", [&](BmpFields& f) {
-        rle4(f, 3, 1, {0, 4, 0x12, 0x12, 0, 1});
-    });
+    add("RLE4 absolute run past the line", [&](BmpFields& f) { rle4(f, 3, 1, {0, 4, 0x12, 0x12, 0, 1}); });
     add("RLE4 index past the colour table", [&](BmpFields& f) { rle4(f, 3, 1, {2, 0x13, 0, 1}); });
-    add("RLE4 absolute index past the colour table", [&](BmpFields& f) {
-        rle4(f, 3, 1, {0, 3, 0x12, 0x30, 0, 1});
-    });
+    add("RLE4 absolute index past the colour table", [&](BmpFields& f) { rle4(f, 3, 1, {0, 3, 0x12, 0x30, 0, 1}); });
     add("RLE4 absolute run cut off", [&](BmpFields& f) { rle4(f, 8, 1, {0, 5, 0x12, 0x12}); });
     add("tiny file declaring a huge RLE8 image", [&](BmpFields& f) { rle8(f, 8192, 8193, {0, 1}); });
-    add("tiny file declaring a huge RLE4 image", [&](BmpFields& f) {
-        rle4(f, 0x7FFFFFFF, 0x7FFFFFFF, {0, 1});
-    });
+    add("tiny file declaring a huge RLE4 image", [&](BmpFields& f) { rle4(f, 0x7FFFFFFF, 0x7FFFFFFF, {0, 1}); });
 
     for (const Row& r : rows) {
         EXPECT_THROW(DecodeBytes(r.file), BmpError) << r.name;

@@ -60,12 +60,9 @@ TEST(DragAidPlacement, SizeTextIsTheCaptureRectanglesSize) {
         const char* text;
     } rows[] = {
         {{153, 153, 300, 250}, "147 x 97"},  // the frame window of this drag is 149 x 99
-        {{40, 60, 100, 100}, "60 x 40"},
-        {{100, 100, 100, 100}, "0 x 0"},
-        {{100, 100, 101, 101}, "1 x 1"},
-        {{100, 100, 100, 137}, "0 x 37"},
-        {{-640, -480, -1, 0}, "639 x 480"},
-        {{-2147483647 - 1, 0, 2147483647, 1}, "4294967295 x 1"},
+        {{40, 60, 100, 100}, "60 x 40"},    {{100, 100, 100, 100}, "0 x 0"},
+        {{100, 100, 101, 101}, "1 x 1"},    {{100, 100, 100, 137}, "0 x 37"},
+        {{-640, -480, -1, 0}, "639 x 480"}, {{-2147483647 - 1, 0, 2147483647, 1}, "4294967295 x 1"},
         {{10, 10, 5, 5}, "0 x 0"},  // an inverted rectangle is empty
     };
     for (const Row& r : rows) EXPECT_EQ(DragAidPlacement::SizeText(r.capture), r.text) << Text(r.capture);
@@ -78,15 +75,27 @@ TEST(DragAidPlacement, AwayFromTheAnchorWhereThereIsRoom) {
         Point anchor, cursor;
         ScreenRect readout, magnifier;
     } rows[] = {
-        {"down and right: below right, the magnifier under the read-out", {153, 153}, {300, 250},
-         {320, 270, 410, 290}, {320, 294, 458, 432}},
-        {"up and left near the left edge: above right, still outside", {153, 300}, {40, 200},
-         {60, 160, 150, 180}, {60, 18, 198, 156}},
+        {"down and right: below right, the magnifier under the read-out",
+         {153, 153},
+         {300, 250},
+         {320, 270, 410, 290},
+         {320, 294, 458, 432}},
+        {"up and left near the left edge: above right, still outside",
+         {153, 300},
+         {40, 200},
+         {60, 160, 150, 180},
+         {60, 18, 198, 156}},
         {"on the anchor: as down and right", {500, 300}, {500, 300}, {520, 320, 610, 340}, {520, 344, 658, 482}},
-        {"down and right at the bottom: side by side", {100, 100}, {300, 560}, {320, 580, 410, 600},
+        {"down and right at the bottom: side by side",
+         {100, 100},
+         {300, 560},
+         {320, 580, 410, 600},
          {414, 580, 552, 718}},
-        {"down and right at the bottom right corner: above left, inside the rectangle", {100, 100}, {1000, 730},
-         {890, 690, 980, 710}, {842, 548, 980, 686}},
+        {"down and right at the bottom right corner: above left, inside the rectangle",
+         {100, 100},
+         {1000, 730},
+         {890, 690, 980, 710},
+         {842, 548, 980, 686}},
         {"up and right: above right", {300, 600}, {500, 400}, {520, 360, 610, 380}, {520, 218, 658, 356}},
     };
     for (const Row& r : rows) {
@@ -105,18 +114,17 @@ TEST(DragAidPlacement, InsideTheCursorsMonitorNearEveryEdgeAndCorner) {
         const char* name;
         ScreenRect work;
     } monitors[] = {
-        {"primary", {0, 0, 640, 480}},        {"right", {640, 0, 1280, 480}},
-        {"left", {-640, 0, 0, 480}},          {"above", {0, -480, 640, 0}},
-        {"left and above", {-1920, -1080, 0, 0}}, {"taskbar", {0, 0, 1024, 738}},
+        {"primary", {0, 0, 640, 480}}, {"right", {640, 0, 1280, 480}},           {"left", {-640, 0, 0, 480}},
+        {"above", {0, -480, 640, 0}},  {"left and above", {-1920, -1080, 0, 0}}, {"taskbar", {0, 0, 1024, 738}},
     };
     const Point drags[] = {{60, 40}, {-60, 40}, {60, -40}, {-60, -40}, {0, 0}, {1, 0}, {0, -1}};
     for (const auto& m : monitors) {
         const ScreenRect& w = m.work;
         // Every edge and corner, a pixel in and well in, and the middle.
-        const int xs[] = {w.left, w.left + 1, w.left + 100, (w.left + w.right) / 2, w.right - 100, w.right - 2,
-                          w.right - 1};
-        const int ys[] = {w.top, w.top + 1, w.top + 100, (w.top + w.bottom) / 2, w.bottom - 100, w.bottom - 2,
-                          w.bottom - 1};
+        const int xs[] = {w.left,        w.left + 1,  w.left + 100, (w.left + w.right) / 2,
+                          w.right - 100, w.right - 2, w.right - 1};
+        const int ys[] = {w.top,          w.top + 1,    w.top + 100, (w.top + w.bottom) / 2,
+                          w.bottom - 100, w.bottom - 2, w.bottom - 1};
         for (int x : xs)
             for (int y : ys)
                 for (const Point& d : drags) {
@@ -129,8 +137,8 @@ TEST(DragAidPlacement, InsideTheCursorsMonitorNearEveryEdgeAndCorner) {
                     const bool fitsOtherRow = (down ? y - 40 >= w.top : y + 40 <= w.bottom);
                     const bool outside = (fitsBelowOrAbove && (fitsOut || fitsAcross)) || (fitsOut && fitsOtherRow);
                     ExpectRules(cursor, anchor, w, outside,
-                                std::string(m.name) + " at " + std::to_string(x) + "," + std::to_string(y) +
-                                    " from " + std::to_string(anchor.x) + "," + std::to_string(anchor.y));
+                                std::string(m.name) + " at " + std::to_string(x) + "," + std::to_string(y) + " from " +
+                                    std::to_string(anchor.x) + "," + std::to_string(anchor.y));
                 }
     }
 }

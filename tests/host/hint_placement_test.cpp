@@ -12,8 +12,8 @@ TEST(HintPlacement, StaysUnderTheCursorInsideTheWorkArea) {
     struct Row {
         const char* name;
         ScreenRect work;
-        int x, y;         // the cursor
-        int left, top;    // the hint, 150 x 20
+        int x, y;       // the cursor
+        int left, top;  // the hint, 150 x 20
     } rows[] = {
         {"primary, room everywhere", {0, 0, 1024, 738}, 300, 200, 300, 220},
         {"primary, at the right edge", {0, 0, 1024, 738}, 1000, 200, 874, 220},

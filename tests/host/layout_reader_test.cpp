@@ -63,7 +63,9 @@ TEST(LayoutReader, ReadsTreeWithNamesClassesLinesAndValues) {
     EXPECT_EQ(fondo.className, "TImage");
     EXPECT_EQ(fondo.line, 10);
     ASSERT_EQ(fondo.properties.size(), 4u);
-    EXPECT_EQ(fondo.properties[0].value.text, "_Busque y Sit\xFA" "e la Imagen !");
+    EXPECT_EQ(fondo.properties[0].value.text,
+              "_Busque y Sit\xFA"
+              "e la Imagen !");
     EXPECT_EQ(fondo.properties[0].line, 11);
     EXPECT_TRUE(fondo.properties[1].value.boolean);
     EXPECT_EQ(fondo.properties[3].value.text, "FondoMouseDown");
@@ -95,7 +97,9 @@ TEST(LayoutReader, ReadsEachKindOfValue) {
         {"''", LayoutValueKind::String, 0, false, ""},
         {"'It''s'", LayoutValueKind::String, 0, false, "It's"},
         {"''''", LayoutValueKind::String, 0, false, "'"},
-        {"'Sit'#250'e'", LayoutValueKind::String, 0, false, "Sit\xFA" "e"},
+        {"'Sit'#250'e'", LayoutValueKind::String, 0, false,
+         "Sit\xFA"
+         "e"},
         {"#39#0'x'#255", LayoutValueKind::String, 0, false, std::string("'\0x\xFF", 4)},
         {"'// not a comment'", LayoutValueKind::String, 0, false, "// not a comment"},
         {"True", LayoutValueKind::Boolean, 0, true, ""},
@@ -147,8 +151,7 @@ TEST(LayoutReader, RejectsBadLayoutsWithLineAndReason) {
         // Syntax.
         {"", 1, "no object"},
         {"// only a comment\n\n", 2, "no object"},
-        {form + "  object Fondo: TImage\n    Left = 0\n", 3,
-         "unterminated block 'Fondo' (opened at line 2)"},
+        {form + "  object Fondo: TImage\n    Left = 0\n", 3, "unterminated block 'Fondo' (opened at line 2)"},
         {form, 1, "unterminated block 'Form1' (opened at line 1)"},
         {"end\n", 1, "'end' without a matching 'object'"},
         {form + "end\nend\n", 3, "'end' without a matching 'object'"},
@@ -182,17 +185,14 @@ TEST(LayoutReader, RejectsBadLayoutsWithLineAndReason) {
         {"object Fondo: TImage\nend\n", 1, "control class 'TImage' at the root"},
         {form + "  object X: TFoo\n  end\nend\n", 2, "unknown class 'TFoo'"},
         {form + "  object X: TForm2\n  end\nend\n", 2, "form class 'TForm2' below the root"},
-        {form + "  object A: TImage\n    object B: TImage\n    end\n  end\nend\n", 3,
-         "object 'B' nested in 'A'"},
+        {form + "  object A: TImage\n    object B: TImage\n    end\n  end\nend\n", 3, "object 'B' nested in 'A'"},
         {form + "  object Fondo: TImage\n  end\n  object fondo: TBevel\n  end\nend\n", 4,
          "duplicate object name 'fondo'"},
         {form + "  object Form1: TTimer\n  end\nend\n", 2, "duplicate object name 'Form1'"},
         // Properties and values.
-        {form + "  object I: TImage\n    Colour = clRed\n  end\nend\n", 3,
-         "unknown property 'Colour' of TImage"},
+        {form + "  object I: TImage\n    Colour = clRed\n  end\nend\n", 3, "unknown property 'Colour' of TImage"},
         {form + "  Caption = 'x'\n  OnTimer = T\nend\n", 3, "unknown property 'OnTimer' of TForm1"},
-        {form + "  object T: TTimer\n    Left = 0\n  end\nend\n", 3,
-         "unknown property 'Left' of TTimer"},
+        {form + "  object T: TTimer\n    Left = 0\n  end\nend\n", 3, "unknown property 'Left' of TTimer"},
         {form + "  left = 1\nend\n", 2, "unknown property 'left'"},
         {form + "  Left = 1\n  Top = 2\n  Left = 1\nend\n", 4, "duplicate property 'Left'"},
         // On a borderless form the client area is the window: one field, given once.
@@ -201,8 +201,7 @@ TEST(LayoutReader, RejectsBadLayoutsWithLineAndReason) {
         {form + "  ClientHeight = 5\n  Left = 0\n  Height = 6\nend\n", 4,
          "'Height' sets what 'ClientHeight' set at line 2"},
         {form + "  Height = 5\n  ClientHeight = 5\nend\n", 3, "'ClientHeight' sets what 'Height' set at line 2"},
-        {form + "  object I: TImage\n    ClientWidth = 5\n  end\nend\n", 3,
-         "unknown property 'ClientWidth' of TImage"},
+        {form + "  object I: TImage\n    ClientWidth = 5\n  end\nend\n", 3, "unknown property 'ClientWidth' of TImage"},
         {form + "  HorzScrollBar.Visible = True\nend\n", 2, "value True not allowed for HorzScrollBar.Visible"},
         {form + "  VertScrollBar.Visible = True\nend\n", 2, "value True not allowed for VertScrollBar.Visible"},
         {form + "  object I: TImage\n    Hint = 5\n  end\nend\n", 3, "expected a string for Hint"},
@@ -212,10 +211,8 @@ TEST(LayoutReader, RejectsBadLayoutsWithLineAndReason) {
         {form + "  OnActivate = 'FormActivate'\nend\n", 2, "expected a handler name for OnActivate"},
         {form + "  BorderStyle = bsWide\nend\n", 2, "value 'bsWide' not allowed for BorderStyle"},
         {form + "  Color = clPink\nend\n", 2, "value 'clPink' not allowed for Color"},
-        {form + "  object E: TEdit\n    Cursor = crHand\n  end\nend\n", 3,
-         "value 'crHand' not allowed for Cursor"},
-        {form + "  object B: TBevel\n    Shape = bsNone\n  end\nend\n", 3,
-         "value 'bsNone' not allowed for Shape"},
+        {form + "  object E: TEdit\n    Cursor = crHand\n  end\nend\n", 3, "value 'crHand' not allowed for Cursor"},
+        {form + "  object B: TBevel\n    Shape = bsNone\n  end\nend\n", 3, "value 'bsNone' not allowed for Shape"},
         {form + "  Width = -1\nend\n", 2, "value -1 out of range for Width"},
         {form + "  Left = 32768\nend\n", 2, "out of range for Left"},
         {form + "  PixelsPerInch = 0\nend\n", 2, "out of range for PixelsPerInch"},
@@ -247,8 +244,7 @@ TEST(LayoutReader, AcceptsLimitsExactly) {
         FormWithTimers(499),
         "object Form1: TForm1\n" + line1000 + "end\n",
         "object Form1: TForm1\n  ClientWidth = 5\n  Height = 6\n  HorzScrollBar.Visible = False\nend\n",
-        "object Form1: TForm1\n  object I: TImage\n    Picture = '" + std::string(64, 'Z') +
-            "'\n  end\nend\n",
+        "object Form1: TForm1\n  object I: TImage\n    Picture = '" + std::string(64, 'Z') + "'\n  end\nend\n",
     };
     for (const std::string& text : rows) {
         SCOPED_TRACE(text.substr(0, 100));

@@ -11,11 +11,10 @@ TEST(OpaquePixels, TheFourthByteBecomesOpaqueAndTheColourStays) {
     struct Row {
         uint32_t before, after;
     } rows[] = {
-        {0x00123456u, 0xFF123456u},  // the desktop's pixels: 0 there
-        {0xFF123456u, 0xFF123456u},  // a window's pixels that already say opaque
-        {0x7F000000u, 0xFF000000u},  // black, half see-through
-        {0x01FFFFFFu, 0xFFFFFFFFu},
-        {0x00000000u, 0xFF000000u},  // off the screens: black
+        {0x00123456u, 0xFF123456u},                              // the desktop's pixels: 0 there
+        {0xFF123456u, 0xFF123456u},                              // a window's pixels that already say opaque
+        {0x7F000000u, 0xFF000000u},                              // black, half see-through
+        {0x01FFFFFFu, 0xFFFFFFFFu}, {0x00000000u, 0xFF000000u},  // off the screens: black
     };
     std::vector<uint32_t> pixels;
     for (const Row& r : rows) pixels.push_back(r.before);

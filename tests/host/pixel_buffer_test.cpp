@@ -83,8 +83,7 @@ TEST(PixelBuffer, DrawClipsToTheBufferAndTheClipAndSkipsTheKey) {
         {"keyed: 5 left out", 0, 0, 0, 0, 3, 2, -99, -99, 99, 99, true, {"123.", "4.6.", "...."}},
         {"buffer at 10, 20", 10, 20, 11, 21, 3, 2, -99, -99, 99, 99, false, {"....", ".123", ".456"}},
         {"negative origin", -2, -1, -2, -1, 3, 2, -99, -99, 99, 99, false, {"123.", "456.", "...."}},
-        {"negative origin, picture left of it", -2, -1, -4, 0, 3, 2, -99, -99, 99, 99, false,
-         {"....", "3...", "6..."}},
+        {"negative origin, picture left of it", -2, -1, -4, 0, 3, 2, -99, -99, 99, 99, false, {"....", "3...", "6..."}},
         {"zero width", 0, 0, 0, 0, 0, 2, -99, -99, 99, 99, false, {"....", "....", "...."}},
         {"zero height", 0, 0, 0, 0, 3, 0, -99, -99, 99, 99, false, {"....", "....", "...."}},
     };

@@ -11,7 +11,9 @@
 
 namespace {
 
-uint32_t Big32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint32_t Big32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
 
 // The picture a file holds, as rows of R, G, B; a failure when the file is not well formed.
 std::vector<std::vector<uint8_t>> ReadBack(const std::vector<uint8_t>& file, int& width, int& height) {

@@ -7,8 +7,8 @@
 #include "model/TilePlacement.h"
 
 using model::DragGeometry;
-using vcl::ScreenRect;
 using model::TilePlacement;
+using vcl::ScreenRect;
 
 namespace model {
 void PrintTo(const TilePlacement::Spot& s, std::ostream* os) { *os << "(" << s.left << ", " << s.top << ")"; }
@@ -55,7 +55,8 @@ TEST(TilePlacement, TheTileStaysWhollyOnTheWorkAreas) {
         const TilePlacement::Spot kept = TilePlacement::Keep(r.wanted, 53, 53, r.areas);
         EXPECT_EQ(kept, r.kept) << r.name;
         if (!r.areas.empty()) {
-            EXPECT_TRUE(TilePlacement::Covered({kept.left, kept.top, kept.left + 53, kept.top + 53}, r.areas)) << r.name;
+            EXPECT_TRUE(TilePlacement::Covered({kept.left, kept.top, kept.left + 53, kept.top + 53}, r.areas))
+                << r.name;
         }
     }
 }

@@ -38,7 +38,10 @@ static void Report(void) {
                 size_t n = (size_t)v->bV5Width * (size_t)(v->bV5Height < 0 ? -v->bV5Height : v->bV5Height);
                 opaque = 1;
                 for (size_t i = 0; i < n; ++i)
-                    if (bits[4 * i + 3] != 0xFF) { opaque = 0; break; }
+                    if (bits[4 * i + 3] != 0xFF) {
+                        opaque = 0;
+                        break;
+                    }
             }
             snprintf(v5, sizeof v5, "%ldx%ld/%lu/%08lx/%d", v->bV5Width, v->bV5Height, v->bV5Compression,
                      v->bV5AlphaMask, opaque);

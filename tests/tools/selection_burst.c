@@ -42,8 +42,7 @@ int main(int argc, char** argv) {
         properties[i] = XInternAtom(display, name, False);
     }
     const double start = now();
-    for (int i = 0; i < count; ++i)
-        XConvertSelection(display, clipboard, targets, properties[i], window, CurrentTime);
+    for (int i = 0; i < count; ++i) XConvertSelection(display, clipboard, targets, properties[i], window, CurrentTime);
     XFlush(display);
     int answered = 0;
     const int fd = ConnectionNumber(display);

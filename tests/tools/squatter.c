@@ -8,13 +8,11 @@
    READY_FILE; it runs until it is killed. */
 #include <windows.h>
 
-static LRESULT CALLBACK window_proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
-{
+static LRESULT CALLBACK window_proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, msg, wParam, lParam);
 }
 
-static void make_class(const wchar_t *name)
-{
+static void make_class(const wchar_t* name) {
     WNDCLASSW wc = {0};
     wc.lpfnWndProc = window_proc;
     wc.hInstance = GetModuleHandleW(NULL);
@@ -23,38 +21,34 @@ static void make_class(const wchar_t *name)
     RegisterClassW(&wc);
 }
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show)
-{
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR command_line, int show) {
     int argc = 0;
-    wchar_t **argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     HANDLE mutex, ready;
     HWND tile;
     MSG msg;
     int hangs;
-    (void)instance; (void)previous; (void)command_line; (void)show;
-    if (!argv || argc != 3)
-        return 2;
+    (void)instance;
+    (void)previous;
+    (void)command_line;
+    (void)show;
+    if (!argv || argc != 3) return 2;
     hangs = lstrcmpW(argv[1], L"hangs") == 0;
     mutex = CreateMutexW(NULL, TRUE, L"Local\\Recorte.Selector");
-    if (!mutex)
-        return 1;
+    if (!mutex) return 1;
     make_class(L"RecorteForm");
     make_class(L"Recorte.Running");
-    tile = CreateWindowExW(WS_EX_TOPMOST, L"RecorteForm", L"Recorte", WS_POPUP | WS_VISIBLE, 100, 100, 53, 53,
-                           NULL, NULL, GetModuleHandleW(NULL), NULL);
-    if (!tile || !CreateWindowExW(0, L"Recorte.Running", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL,
-                                  GetModuleHandleW(NULL), NULL))
+    tile = CreateWindowExW(WS_EX_TOPMOST, L"RecorteForm", L"Recorte", WS_POPUP | WS_VISIBLE, 100, 100, 53, 53, NULL,
+                           NULL, GetModuleHandleW(NULL), NULL);
+    if (!tile ||
+        !CreateWindowExW(0, L"Recorte.Running", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, GetModuleHandleW(NULL), NULL))
         return 1;
-    while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE))
-        DispatchMessageW(&msg);
+    while (PeekMessageW(&msg, NULL, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     ready = CreateFileW(argv[2], GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (ready == INVALID_HANDLE_VALUE)
-        return 1;
+    if (ready == INVALID_HANDLE_VALUE) return 1;
     CloseHandle(ready);
     if (hangs)
-        for (;;)
-            Sleep(INFINITE);
-    while (GetMessageW(&msg, NULL, 0, 0) > 0)
-        DispatchMessageW(&msg);
+        for (;;) Sleep(INFINITE);
+    while (GetMessageW(&msg, NULL, 0, 0) > 0) DispatchMessageW(&msg);
     return 0;
 }

@@ -124,8 +124,10 @@ std::string EnterScratchFolder(const std::string& name) {
             std::string entry = found.cFileName;
             if (entry == "." || entry == "..") continue;
             SetFileAttributesA(entry.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveDirectoryA(entry.c_str());
-            else DeleteFileA(entry.c_str());
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveDirectoryA(entry.c_str());
+            else
+                DeleteFileA(entry.c_str());
         } while (FindNextFileA(h, &found));
         FindClose(h);
     }

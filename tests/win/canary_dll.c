@@ -6,36 +6,29 @@
 #include <windows.h>
 
 /* Turns a Unix path ("/tmp/x") into the Wine drive path ("Z:\tmp\x"); copies a Windows path. */
-static void to_windows_path(const char *in, char *out, size_t size)
-{
+static void to_windows_path(const char* in, char* out, size_t size) {
     size_t n = 0;
     if (in[0] == '/' && size > 2) {
         out[n++] = 'Z';
         out[n++] = ':';
     }
-    for (; *in && n + 1 < size; ++in)
-        out[n++] = (*in == '/') ? '\\' : *in;
+    for (; *in && n + 1 < size; ++in) out[n++] = (*in == '/') ? '\\' : *in;
     out[n] = '\0';
 }
 
-static void write_marker(HINSTANCE self)
-{
+static void write_marker(HINSTANCE self) {
     char dir_name[MAX_PATH], dir[MAX_PATH], module[MAX_PATH], marker[2 * MAX_PATH];
     const char *base, *p, *command_line;
     HANDLE file;
     DWORD written;
 
-    if (!GetEnvironmentVariableA("RECORTE_CANARY_DIR", dir_name, sizeof dir_name))
-        return;
+    if (!GetEnvironmentVariableA("RECORTE_CANARY_DIR", dir_name, sizeof dir_name)) return;
     to_windows_path(dir_name, dir, sizeof dir);
-    if (!GetModuleFileNameA(self, module, sizeof module))
-        lstrcpyA(module, "unknown.dll");
+    if (!GetModuleFileNameA(self, module, sizeof module)) lstrcpyA(module, "unknown.dll");
     base = module;
     for (p = module; *p; ++p)
-        if (*p == '\\' || *p == '/')
-            base = p + 1;
-    if (lstrlenA(dir) + lstrlenA(base) + 10 >= (int)sizeof marker)
-        return;
+        if (*p == '\\' || *p == '/') base = p + 1;
+    if (lstrlenA(dir) + lstrlenA(base) + 10 >= (int)sizeof marker) return;
     lstrcpyA(marker, dir);
     lstrcatA(marker, "\\");
     lstrcatA(marker, base);
@@ -43,8 +36,7 @@ static void write_marker(HINSTANCE self)
 
     file = CreateFileA(marker, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
+    if (file == INVALID_HANDLE_VALUE) return;
     command_line = GetCommandLineA();
     WriteFile(file, module, lstrlenA(module), &written, NULL);
     WriteFile(file, "\t", 1, &written, NULL);
@@ -53,10 +45,8 @@ static void write_marker(HINSTANCE self)
     CloseHandle(file);
 }
 
-BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID reserved)
-{
+BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID reserved) {
     (void)reserved;
-    if (reason == DLL_PROCESS_ATTACH)
-        write_marker(self);
+    if (reason == DLL_PROCESS_ATTACH) write_marker(self);
     return TRUE;
 }

@@ -50,7 +50,10 @@ TEST(Closing, FailuresAreShownAndTheProgramStillEnds) {
         bool directory;
         const char* cause;  // after the file's full path; none: no box, the logo shows
     } cases[] = {
-        {"garbage", false, {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'}, false,
+        {"garbage",
+         false,
+         {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'},
+         false,
          ": no es una imagen BMP v\xC3\xA1lida."},
         {"truncated", false, truncated, false, ": no es una imagen BMP v\xC3\xA1lida."},
         {"missing", false, {}, false, ": el archivo ya no est\xC3\xA1."},
@@ -62,8 +65,10 @@ TEST(Closing, FailuresAreShownAndTheProgramStillEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EnterScratchFolder(std::string("closing-") + (c.directory ? "folder" : c.name));
-        if (c.directory) CreateDirectoryA("BMP_tmp.bmp", nullptr);
-        else if (!c.file.empty()) WriteFile("BMP_tmp.bmp", c.file);
+        if (c.directory)
+            CreateDirectoryA("BMP_tmp.bmp", nullptr);
+        else if (!c.file.empty())
+            WriteFile("BMP_tmp.bmp", c.file);
         char full[MAX_PATH];
         GetFullPathNameA("BMP_tmp.bmp", MAX_PATH, full, nullptr);
         Form1->Show();

@@ -1,7 +1,7 @@
 // The aids of a corner drag on the test display's known desktop: the magnifier's squares are the
 // screen's pixels around the cursor, with the cursor's pixel and the capture rectangle's edges
-// marked, and follow the screen under a resting cursor; the read-out shows the text it was given; both sit where their placement says, never
-// take the focus or the mouse, cost no GDI objects per move, and go with Hide.
+// marked, and follow the screen under a resting cursor; the read-out shows the text it was given; both sit where their
+// placement says, never take the focus or the mouse, cost no GDI objects per move, and go with Hide.
 
 #include <gtest/gtest.h>
 
@@ -142,10 +142,12 @@ TEST(DragAids, TheMagnifierShowsAWindowThatComesAndGoesUnderARestingCursor) {
                                  WS_POPUP | WS_VISIBLE, 202, 195, 4, 4, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_TRUE(patch);
     auto refreshedTo = [&](uint32_t want) {
-        return PumpUntil([&] {
-            DragAids::Refresh();
-            return square(203, 197) == want;
-        }, 5000);
+        return PumpUntil(
+            [&] {
+                DragAids::Refresh();
+                return square(203, 197) == want;
+            },
+            5000);
     };
     EXPECT_TRUE(refreshedTo(green)) << "the magnifier shows the window that came";
     EXPECT_EQ(square(199, 203), Expected(199, 203)) << "and the desktop beside it";
@@ -203,9 +205,9 @@ TEST(DragAids, BothSitWhereThePlacementSaysAndNeverTakeTheFocusOrTheMouse) {
     HWND active = GetForegroundWindow();
     const vcl::TPoint anchor{100, 120}, cursor{1000, 740};  // at the display's bottom right
     FollowAndSettle(anchor, cursor);
-    const model::DragAidPlacement::Spots spots = model::DragAidPlacement::Place(
-        {cursor.x, cursor.y}, {anchor.x, anchor.y}, {Form5->Width(), Form5->Height()},
-        {Form6->Width(), Form6->Height()}, DragAids::WorkAreaAt(cursor.x, cursor.y));
+    const model::DragAidPlacement::Spots spots =
+        model::DragAidPlacement::Place({cursor.x, cursor.y}, {anchor.x, anchor.y}, {Form5->Width(), Form5->Height()},
+                                       {Form6->Width(), Form6->Height()}, DragAids::WorkAreaAt(cursor.x, cursor.y));
     const struct {
         HWND window;
         vcl::ScreenRect spot;

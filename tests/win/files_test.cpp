@@ -34,7 +34,8 @@ const char kInUse[] = ": otro programa tiene el archivo abierto.";
 const char kDiskFull[] = ": el disco est\xC3\xA1 lleno.";
 const char kFolderGone[] = ": la carpeta ya no existe.";
 const char kWindowsFolder[] =
-    ": Recorte no guarda im\xC3\xA1genes en la carpeta de Windows; \xC3\xA1" "bralo desde otra carpeta.";
+    ": Recorte no guarda im\xC3\xA1genes en la carpeta de Windows; \xC3\xA1"
+    "bralo desde otra carpeta.";
 
 void WriteKeep() {
     HANDLE f = CreateFileA(kFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -123,8 +124,8 @@ private:
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
-        if (!CreateProcessA("Z:\\usr\\bin\\chattr", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            nullptr, &startup, &process))
+        if (!CreateProcessA("Z:\\usr\\bin\\chattr", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &startup, &process))
             return false;
         // (A Unix program: no handles to close, see RunUnix.)
         if (process.hProcess) {
@@ -388,8 +389,8 @@ TEST(Files, RemovingAFileInUseAtTheEndFailsQuietly) {
     DialogWatcher dialogs;
     struct Row {
         const char* name;
-        DWORD share;         // how the other program holds the file
-        bool button;         // the close button (its capture fails too), else the platform's close
+        DWORD share;  // how the other program holds the file
+        bool button;  // the close button (its capture fails too), else the platform's close
     } rows[] = {
         {"close request, held without sharing", 0, false},
         {"close request, held for reading as a viewer does", FILE_SHARE_READ, false},
@@ -404,8 +405,10 @@ TEST(Files, RemovingAFileInUseAtTheEndFailsQuietly) {
         Form4->SetBounds(327, 347, 369, 73);
         QuitPosted();
         dialogs.Clear();
-        if (r.button) vcl::TApplication::Guard([] { Form1->CerrarClick(Form1->Cerrar); });
-        else SendMessageW(Form1->Handle(), WM_CLOSE, 0, 0);
+        if (r.button)
+            vcl::TApplication::Guard([] { Form1->CerrarClick(Form1->Cerrar); });
+        else
+            SendMessageW(Form1->Handle(), WM_CLOSE, 0, 0);
         EXPECT_TRUE(QuitPosted()) << "the program ends";
         Pump(300);
         EXPECT_FALSE(IsWindowVisible(Form1->Handle()));
@@ -486,9 +489,11 @@ TEST(Files, CaptureOntoWhatIsNoFileNeverWaits) {
         {{"a device", "mknod BMP_tmp.bmp c 1 3", "test -c BMP_tmp.bmp"}, kNotAFile, {"region", Region}},
         {{"a socket", "python3 -c \"import socket; socket.socket(socket.AF_UNIX).bind('BMP_tmp.bmp')\"",
           "test -S BMP_tmp.bmp"},
-         kNotAFile, {"region", Region}},
+         kNotAFile,
+         {"region", Region}},
         {{"a link to a folder", "mkdir aim && ln -s aim BMP_tmp.bmp", "test -L BMP_tmp.bmp && test -d aim"},
-         kFolder, {"region", Region}},
+         kFolder,
+         {"region", Region}},
     };
     DialogWatcher dialogs;
     for (const auto& r : rows) {
@@ -496,13 +501,12 @@ TEST(Files, CaptureOntoWhatIsNoFileNeverWaits) {
         const std::string unix = EnterUnixFolder("nofile");
         if (unix.empty()) GTEST_SKIP() << "Unix programs cannot be run from here";
         ASSERT_TRUE(RunUnix(unix, r.row.setUp));
-        ExpectFileErrorThenRecovery(
-            dialogs, r.command.run, r.cause,
-            [&] {
-                EXPECT_TRUE(RunUnix(unix, r.row.after)) << "left as it was: " << r.row.after;
-                RunUnix(unix, "rm BMP_tmp.bmp");
-            },
-            {"aim"});
+        ExpectFileErrorThenRecovery(dialogs, r.command.run, r.cause,
+                                    [&] {
+                                        EXPECT_TRUE(RunUnix(unix, r.row.after)) << "left as it was: " << r.row.after;
+                                        RunUnix(unix, "rm BMP_tmp.bmp");
+                                    },
+                                    {"aim"});
     }
 }
 
@@ -545,8 +549,9 @@ TEST(Files, CaptureOntoAFullDisk) {
     SetCurrentDirectoryA(dir.c_str());
     // Paint's stand-in may still have the last picture open: the disk goes once it lets go, or
     // is detached at once.
-    RunUnix(unix, "for i in 1 2 3 4 5 6 7 8 9 10; do umount disk && break; sleep 0.3; done; "
-                  "if mountpoint -q disk; then umount -l disk; fi; rmdir disk");
+    RunUnix(unix,
+            "for i in 1 2 3 4 5 6 7 8 9 10; do umount disk && break; sleep 0.3; done; "
+            "if mountpoint -q disk; then umount -l disk; fi; rmdir disk");
     EXPECT_FALSE(RunUnix(unix, "mountpoint -q disk")) << "the small disk is gone";
 }
 
@@ -657,7 +662,8 @@ TEST(Files, CaptureIntoARemovedFolder) {
     const std::string unix = UnixPath(dir);
     const std::string parent = unix.substr(0, unix.find_last_of('/'));
     const std::string leaf = unix.substr(parent.size() + 1);
-    if (unix.empty() || !RunUnix(parent, "rmdir '" + leaf + "'")) GTEST_SKIP() << "Unix programs cannot be run from here";
+    if (unix.empty() || !RunUnix(parent, "rmdir '" + leaf + "'"))
+        GTEST_SKIP() << "Unix programs cannot be run from here";
     const Command commands[] = {{"region", Region}, {"whole screen", WholeScreen}};
     for (const Command& c : commands) {
         SCOPED_TRACE(c.name);
@@ -677,8 +683,10 @@ bool EnterFolderOfLength(const std::string& base, size_t length) {
     CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr);
     while (path.size() < length) {
         const size_t part = std::min<size_t>(100, length - path.size() - 1);
-        if (part == 0) path += L'x';  // one character short of a separator and a name: widen the last
-        else path += L"\\" + std::wstring(part, L'd');
+        if (part == 0)
+            path += L'x';  // one character short of a separator and a name: widen the last
+        else
+            path += L"\\" + std::wstring(part, L'd');
         CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr);
     }
     return path.size() == length && SetCurrentDirectoryW(path.c_str());

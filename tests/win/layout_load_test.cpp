@@ -119,8 +119,8 @@ private:
         sender = s;
     }
     static inline const vcl::HandlerTable<TTableForm> kHandlers = {
-        {"Notified", &TTableForm::Notified}, {"Mouse", &TTableForm::Mouse}, {"Moved", &TTableForm::Moved},
-        {"Query", &TTableForm::Query},       {"Resize", &TTableForm::Resize},     {"Key", &TTableForm::Key},
+        {"Notified", &TTableForm::Notified}, {"Mouse", &TTableForm::Mouse},   {"Moved", &TTableForm::Moved},
+        {"Query", &TTableForm::Query},       {"Resize", &TTableForm::Resize}, {"Key", &TTableForm::Key},
     };
 };
 
@@ -335,8 +335,10 @@ std::vector<Row> Rows() {
     };
     for (const char* cls : {"TImage", "TSpeedButton", "TEdit", "TBevel", "TLabel", "TMagnifier"}) {
         const std::vector<Row> control = {
-            {cls, "Left", OnControl(cls, "    Left = 5\n"), [](TTableForm& f) { EXPECT_EQ(f.Control<TControl>().Left(), 5); }},
-            {cls, "Top", OnControl(cls, "    Top = 6\n"), [](TTableForm& f) { EXPECT_EQ(f.Control<TControl>().Top(), 6); }},
+            {cls, "Left", OnControl(cls, "    Left = 5\n"),
+             [](TTableForm& f) { EXPECT_EQ(f.Control<TControl>().Left(), 5); }},
+            {cls, "Top", OnControl(cls, "    Top = 6\n"),
+             [](TTableForm& f) { EXPECT_EQ(f.Control<TControl>().Top(), 6); }},
             {cls, "Width", OnControl(cls, "    Width = 17\n"),
              [](TTableForm& f) { EXPECT_EQ(f.Control<TControl>().Width(), 17); }},
             {cls, "Height", OnControl(cls, "    Height = 18\n"),
@@ -423,7 +425,9 @@ TEST(LayoutLoad, TheProgramsWindowsLoadWithEveryControlBound) {
     EXPECT_EQ(selector.Timer1->Interval(), 10u);
     EXPECT_TRUE(selector.Timer1->Enabled());
     EXPECT_EQ(selector.Pantalla->Hint(), "_Copiar Toda la Pantalla !");
-    EXPECT_EQ(selector.Fondo->Hint(), "_Busque y Sit\xFA" "e la Imagen !");
+    EXPECT_EQ(selector.Fondo->Hint(),
+              "_Busque y Sit\xFA"
+              "e la Imagen !");
     EXPECT_EQ(selector.Edit1->Text(), "Edit1");
     EXPECT_TRUE(selector.Pantalla->Transparent());  // see-through until the mouse comes over it
     EXPECT_EQ(selector.Pantalla->Picture()->BottomLeft(), 0xFFFFFFu);
@@ -470,8 +474,9 @@ TEST(LayoutLoad, ThePicturesAreTheArtworkPixelForPixel) {
 
         std::string file = name;
         std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        std::ifstream in(std::filesystem::path(L"" RECORTE_RESOURCES L"/" + std::wstring(file.begin(), file.end()) + L".bmp"),
-                         std::ios::binary);
+        std::ifstream in(
+            std::filesystem::path(L"" RECORTE_RESOURCES L"/" + std::wstring(file.begin(), file.end()) + L".bmp"),
+            std::ios::binary);
         const std::vector<uint8_t> referenceBytes{std::istreambuf_iterator<char>(in), {}};
         ASSERT_GT(referenceBytes.size(), 30u);
         EXPECT_EQ(referenceBytes[28], 24) << "the reference is the 24-bit picture";

@@ -96,8 +96,10 @@ TEST(Region, FramePlacementAndCaptureRectangle) {
                 const int sx = r.cLeft + x, sy = r.cTop + y;
                 const bool onSelector = sx >= 100 && sx < 153 && sy >= 100 && sy < 153;
                 const bool same = image.pixels[size_t(y) * image.width + x] == PatternPixel(sx, sy);
-                if (onSelector) selectorPixels += same ? 0 : 1;
-                else wrong += same ? 0 : 1;
+                if (onSelector)
+                    selectorPixels += same ? 0 : 1;
+                else
+                    wrong += same ? 0 : 1;
             }
         EXPECT_EQ(wrong, 0);
         if (r.cLeft <= 100 && r.cTop <= 100 && r.cLeft + r.cWidth >= 153 && r.cTop + r.cHeight >= 153) {
@@ -158,8 +160,8 @@ TEST(Region, ATickPlacesTheFrameFromANewSampleOnlyForALeftButtonDrag) {
     struct Row {
         vcl::TMouseButton button;
         bool placed;  // whether a tick with a new sample, and no move, places the frame
-    } rows[] = {{vcl::TMouseButton::mbLeft, true}, {vcl::TMouseButton::mbRight, false},
-                {vcl::TMouseButton::mbMiddle, false}};
+    } rows[] = {
+        {vcl::TMouseButton::mbLeft, true}, {vcl::TMouseButton::mbRight, false}, {vcl::TMouseButton::mbMiddle, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(static_cast<int>(r.button));
         Form1->SetBounds(100, 100, 53, 53);
@@ -340,7 +342,8 @@ TEST(Region, AHiddenDecorationLeavesOnlyTheAreaToBeCopiedAtOnce) {
             EXPECT_TRUE(IsWindowVisible(frame));
             EXPECT_TRUE(ShapeContains(frame, 103, 50)) << "on the screen until the handler is done";
             EXPECT_TRUE(IsWindowVisible(readout));
-            vcl::Application->UncoverArea(r.area.left, r.area.top, r.area.right - r.area.left, r.area.bottom - r.area.top);
+            vcl::Application->UncoverArea(r.area.left, r.area.top, r.area.right - r.area.left,
+                                          r.area.bottom - r.area.top);
             EXPECT_EQ(!IsWindowVisible(frame), r.frameOff);
             EXPECT_EQ(!IsWindowVisible(readout), r.readoutOff);
         });
@@ -402,7 +405,8 @@ bool samplesKept = true;
 BOOL WINAPI FailingCursor(LPPOINT p) {
     if (failures > 0) {
         --failures;
-        if (Form1->CursorPos.x != seenDuringFailures.x || Form1->CursorPos.y != seenDuringFailures.y) samplesKept = false;
+        if (Form1->CursorPos.x != seenDuringFailures.x || Form1->CursorPos.y != seenDuringFailures.y)
+            samplesKept = false;
         p->x = 9999;  // what a failing read may leave behind must not become the sample
         return FALSE;
     }

@@ -19,11 +19,14 @@ TEST(RuntimeErrors, MisusesThrowTheRuntimesMessages) {
         std::function<void()> misuse;
         std::string message;
     } rows[] = {
-        {[] { (void)std::string("abc").at(7); },
-         "basic_string::at: __n (which is 7) >= this->size() (which is 3)"},
+        {[] { (void)std::string("abc").at(7); }, "basic_string::at: __n (which is 7) >= this->size() (which is 3)"},
         {[] { (void)std::string("abc").substr(5); },
          "basic_string::substr: __pos (which is 5) > this->size() (which is 3)"},
-        {[] { std::vector<int> v; v.reserve(v.max_size() + 1); }, "vector::reserve"},
+        {[] {
+             std::vector<int> v;
+             v.reserve(v.max_size() + 1);
+         },
+         "vector::reserve"},
         {[&] { std::string s(null); }, "basic_string: construction from null is not valid"},
     };
     DialogWatcher dialogs;

@@ -94,10 +94,10 @@ TEST(Selector, ShapeIsTheTileLessFourNotches) {
         int x, y;
         bool inside;
     } rows[] = {
-        {0, 0, true},   {52, 52, true},  {12, 0, true},   {13, 0, false},  {39, 3, false},  {40, 0, true},
-        {26, 4, true},  {26, 48, true},  {26, 49, false}, {13, 52, false}, {0, 13, false}, {3, 39, false},
-        {4, 26, true},  {49, 13, false}, {52, 39, false}, {48, 26, true},  {0, 40, true},  {53, 26, false},
-        {26, 26, true},
+        {0, 0, true},   {52, 52, true}, {12, 0, true},   {13, 0, false},  {39, 3, false},
+        {40, 0, true},  {26, 4, true},  {26, 48, true},  {26, 49, false}, {13, 52, false},
+        {0, 13, false}, {3, 39, false}, {4, 26, true},   {49, 13, false}, {52, 39, false},
+        {48, 26, true}, {0, 40, true},  {53, 26, false}, {26, 26, true},
     };
     HWND h = Form1->Handle();
     for (const Row& r : rows) EXPECT_EQ(ShapeContains(h, r.x, r.y), r.inside) << r.x << "," << r.y;
@@ -241,7 +241,7 @@ TEST(Selector, EveryCaptureGoesOnTheClipboardUnlessAnotherProgramHoldsIt) {
     struct Row {
         const char* name;
         void (*command)();
-        int holdMs;       // how long another program holds the clipboard: 0 never, < 0 throughout
+        int holdMs;  // how long another program holds the clipboard: 0 never, < 0 throughout
         bool onClipboard;
     } rows[] = {
         {"whole screen, clipboard free", WholeScreen, 0, true},
@@ -298,7 +298,8 @@ TEST(Selector, TheClipboardWakesABridgeOnlyWhileThePictureIsItsOwn) {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"RecorteTestBridge";
     ASSERT_TRUE(RegisterClassW(&wc));
-    HWND bridge = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    HWND bridge =
+        CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
     ASSERT_TRUE(bridge);
     {
         vcl::TClipboard clipboard(wc.lpszClassName);
@@ -362,7 +363,8 @@ TEST(Selector, BesideABridgeThePictureGoesOnTheClipboardWhole) {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"RecorteTestBridge2";
     ASSERT_TRUE(RegisterClassW(&wc));
-    HWND bridge = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    HWND bridge =
+        CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
     ASSERT_TRUE(bridge);
     struct Row {
         const char* name;
@@ -457,8 +459,11 @@ TEST(Selector, PixelsOffTheScreenAreBlack) {
     struct Row {
         int left, top;
         int64_t bandBytes;
-    } rows[] = {{-10, -7, Snapshot::BandBytes}, {sw - 20, 5, Snapshot::BandBytes}, {-100, -100, Snapshot::BandBytes},
-                {-10, -7, 20 * 4 * 7}, {5, 5, 30 * 4}};
+    } rows[] = {{-10, -7, Snapshot::BandBytes},
+                {sw - 20, 5, Snapshot::BandBytes},
+                {-100, -100, Snapshot::BandBytes},
+                {-10, -7, 20 * 4 * 7},
+                {5, 5, 30 * 4}};
     const int64_t bandBytes = Snapshot::BandBytes;
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top) + " band " + std::to_string(r.bandBytes));
@@ -473,8 +478,8 @@ TEST(Selector, PixelsOffTheScreenAreBlack) {
             for (int x = 0; x < 30; ++x) {
                 const int sx = r.left + x, sy = r.top + y;
                 const bool on = sx >= 0 && sy >= 0 && sx < sw && sy < GetSystemMetrics(SM_CYSCREEN);
-                const bool onSelector = sx >= Form1->Left() && sx < Form1->Left() + 53 && sy >= Form1->Top() &&
-                                        sy < Form1->Top() + 53;
+                const bool onSelector =
+                    sx >= Form1->Left() && sx < Form1->Left() + 53 && sy >= Form1->Top() && sy < Form1->Top() + 53;
                 if (onSelector) continue;
                 wrong += image.pixels[size_t(y) * 30 + x] != (on ? PatternPixel(sx, sy) : 0u);
             }

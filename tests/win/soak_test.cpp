@@ -111,8 +111,10 @@ TEST(Soak, EveryGdiObjectIsFreedAfterALongSession) {
 
     // Activations: the handler as the program calls it, and the window's own activation message.
     for (int i = 0; i < kActivations; ++i) {
-        if (i % 2) Form1->FormActivate(Form1);
-        else SendMessageW(Form1->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+        if (i % 2)
+            Form1->FormActivate(Form1);
+        else
+            SendMessageW(Form1->Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
         if (i % 50 == 0) Pump(0);
     }
     const DWORD activationMs = GetTickCount() - began;
@@ -133,11 +135,11 @@ TEST(Soak, EveryGdiObjectIsFreedAfterALongSession) {
     Pump(200);
     Form3->OnCanResize = frameHandler;
 
-    std::printf("soak: %ld frame moves and resizes (%d mouse moves) in %lu ms, %d activations in %lu ms, "
-                "%d captures in %lu ms; GDI objects %ld at the start, %ld at the end\n",
-                frameChanges, moves, static_cast<unsigned long>(dragMs), kActivations,
-                static_cast<unsigned long>(activationMs), kCaptures, static_cast<unsigned long>(captureMs), start,
-                vcl::GdiCounter::Live());
+    std::printf(
+        "soak: %ld frame moves and resizes (%d mouse moves) in %lu ms, %d activations in %lu ms, "
+        "%d captures in %lu ms; GDI objects %ld at the start, %ld at the end\n",
+        frameChanges, moves, static_cast<unsigned long>(dragMs), kActivations, static_cast<unsigned long>(activationMs),
+        kCaptures, static_cast<unsigned long>(captureMs), start, vcl::GdiCounter::Live());
     EXPECT_EQ(vcl::GdiCounter::Live(), start) << "GDI objects made and not freed";
     EXPECT_TRUE(dialogs.Texts().empty()) << dialogs.Texts().front();
     HRGN fresh = CreateRectRgn(0, 0, 10, 10);

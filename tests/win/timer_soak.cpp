@@ -18,7 +18,7 @@
 namespace {
 
 constexpr SIZE_T kAllowedGrowth = 1 << 20;
-constexpr int kRows = 20;         // samples after the first one
+constexpr int kRows = 20;          // samples after the first one
 constexpr int kSettleSeconds = 5;  // what is made once, at the first ticks, is made before the first sample
 
 long ticks = 0;

@@ -262,7 +262,7 @@ TEST(Window, ADragOfTheBackgroundKeepsItsHintWhereverTheLaggingWindowPutsTheMous
     SendMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(8, 26));
     SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 26));
     SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(27, 27));  // over Cerrar, the window not yet there
-    SetCursorPos(Form1->Left() + 8, Form1->Top() + 26);  // the window caught up: the grabbed point
+    SetCursorPos(Form1->Left() + 8, Form1->Top() + 26);             // the window caught up: the grabbed point
     Pump(900);
     EXPECT_EQ(vcl::Application->ShownHint(), "");
     SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(27, 27));

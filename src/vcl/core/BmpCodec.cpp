@@ -77,8 +77,7 @@ uint32_t ChannelValue(const Channel& c, uint32_t pixel) {
 }
 
 uint32_t MaskedColour(const Channel* rgb, uint32_t pixel) {
-    return ChannelValue(rgb[0], pixel) << 16 | ChannelValue(rgb[1], pixel) << 8 |
-           ChannelValue(rgb[2], pixel);
+    return ChannelValue(rgb[0], pixel) << 16 | ChannelValue(rgb[1], pixel) << 8 | ChannelValue(rgb[2], pixel);
 }
 
 // The colour table of a file of 8 bits or fewer per pixel.
@@ -98,8 +97,8 @@ struct Palette {
 // The stream may stop without its end-of-bitmap mark where the data ends (a lone byte left over,
 // or the missing pad byte of a last absolute run, is ignored); every pixel no command writes
 // keeps what the caller put there.
-void RunRle(const uint8_t* p, uint64_t length, bool rle4, uint64_t width, uint64_t rows,
-            const Palette& palette, uint32_t* out) {
+void RunRle(const uint8_t* p, uint64_t length, bool rle4, uint64_t width, uint64_t rows, const Palette& palette,
+            uint32_t* out) {
     uint64_t x = 0;
     uint64_t y = 0;  // stored line, 0 = bottom
     uint64_t i = 0;
@@ -143,49 +142,44 @@ void RunRle(const uint8_t* p, uint64_t length, bool rle4, uint64_t width, uint64
 }
 
 // Converts one stored row of an uncompressed picture to 0x00RRGGBB pixels.
-void ConvertRow(const uint8_t* src, uint32_t* dst, uint64_t width, int bitsPerPixel,
-                const Palette& palette, const Channel* masks) {
+void ConvertRow(const uint8_t* src, uint32_t* dst, uint64_t width, int bitsPerPixel, const Palette& palette,
+                const Channel* masks) {
     switch (bitsPerPixel) {
-    case 1:
-        for (uint64_t x = 0; x < width; ++x) dst[x] = palette.At((src[x / 8] >> (7 - x % 8)) & 1u);
-        break;
-    case 4:
-        for (uint64_t x = 0; x < width; ++x) {
-            dst[x] = palette.At((x & 1u) == 0 ? src[x / 2] >> 4 : src[x / 2] & 0x0Fu);
-        }
-        break;
-    case 8:
-        for (uint64_t x = 0; x < width; ++x) dst[x] = palette.At(src[x]);
-        break;
-    case 16:
-        for (uint64_t x = 0; x < width; ++x) dst[x] = MaskedColour(masks, GetU16(src + 2 * x));
-        break;
-    case 24:
-        for (uint64_t x = 0; x < width; ++x) {
-            const uint8_t* s = src + 3 * x;
-            dst[x] = uint32_t(s[2]) << 16 | uint32_t(s[1]) << 8 | s[0];
-        }
-        break;
-    default:  // 32
-        for (uint64_t x = 0; x < width; ++x) dst[x] = MaskedColour(masks, GetU32(src + 4 * x));
-        break;
+        case 1:
+            for (uint64_t x = 0; x < width; ++x) dst[x] = palette.At((src[x / 8] >> (7 - x % 8)) & 1u);
+            break;
+        case 4:
+            for (uint64_t x = 0; x < width; ++x) {
+                dst[x] = palette.At((x & 1u) == 0 ? src[x / 2] >> 4 : src[x / 2] & 0x0Fu);
+            }
+            break;
+        case 8:
+            for (uint64_t x = 0; x < width; ++x) dst[x] = palette.At(src[x]);
+            break;
+        case 16:
+            for (uint64_t x = 0; x < width; ++x) dst[x] = MaskedColour(masks, GetU16(src + 2 * x));
+            break;
+        case 24:
+            for (uint64_t x = 0; x < width; ++x) {
+                const uint8_t* s = src + 3 * x;
+                dst[x] = uint32_t(s[2]) << 16 | uint32_t(s[1]) << 8 | s[0];
+            }
+            break;
+        default:  // 32
+            for (uint64_t x = 0; x < width; ++x) dst[x] = MaskedColour(masks, GetU32(src + 4 * x));
+            break;
     }
 }
 
 bool DepthAndCompressionAccepted(int bitsPerPixel, uint32_t compression) {
     switch (bitsPerPixel) {
-    case 1:
-    case 24:
-        return compression == kBiRgb;
-    case 4:
-        return compression == kBiRgb || compression == kBiRle4;
-    case 8:
-        return compression == kBiRgb || compression == kBiRle8;
-    case 16:
-    case 32:
-        return compression == kBiRgb || compression == kBiBitfields;
-    default:
-        return false;
+        case 1:
+        case 24: return compression == kBiRgb;
+        case 4: return compression == kBiRgb || compression == kBiRle4;
+        case 8: return compression == kBiRgb || compression == kBiRle8;
+        case 16:
+        case 32: return compression == kBiRgb || compression == kBiBitfields;
+        default: return false;
     }
 }
 
@@ -204,10 +198,13 @@ uint64_t BmpCodec::RowBytes(int64_t width, int bitsPerPixel) {
 std::vector<uint8_t> BmpCodec::MakeHeader(int32_t width, int32_t height, int bitsPerPixel,
                                           const std::vector<uint32_t>& palette) {
     switch (bitsPerPixel) {
-    case 1: case 4: case 8: case 16: case 24: case 32:
-        break;
-    default:
-        throw BmpArgumentError("BMP: unsupported bits per pixel");
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32: break;
+        default: throw BmpArgumentError("BMP: unsupported bits per pixel");
     }
     if (width < 0 || height < 0) throw BmpArgumentError("BMP: negative size");
     const uint64_t entries = bitsPerPixel <= 8 ? uint64_t(1) << bitsPerPixel : 0;
@@ -295,8 +292,7 @@ BmpPixels BmpCodec::Decode(const uint8_t* data, size_t dataSize) {
         bitsPerPixel = int(ReadU16(data, size, info + 10));
         entryBytes = 3;
         if (bitsPerPixel == 16 || bitsPerPixel == 32) Refuse();  // unknown to the core format
-    } else if (headerBytes == kInfoHeaderBytes || headerBytes == kV4HeaderBytes ||
-               headerBytes == kV5HeaderBytes) {
+    } else if (headerBytes == kInfoHeaderBytes || headerBytes == kV4HeaderBytes || headerBytes == kV5HeaderBytes) {
         if (size < info + headerBytes) Refuse();
         width = ReadS32(data, size, info + 4);
         height = ReadS32(data, size, info + 8);
@@ -374,8 +370,7 @@ BmpPixels BmpCodec::Decode(const uint8_t* data, size_t dataSize) {
     image.pixels.resize(size_t(cols * rows));
     for (uint64_t r = 0; r < rows; ++r) {
         const uint64_t dstRow = topDown ? r : rows - 1 - r;
-        ConvertRow(bits + r * rowBytes, image.pixels.data() + dstRow * cols, cols, bitsPerPixel,
-                   palette, masks);
+        ConvertRow(bits + r * rowBytes, image.pixels.data() + dstRow * cols, cols, bitsPerPixel, palette, masks);
     }
     return image;
 }

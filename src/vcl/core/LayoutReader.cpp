@@ -22,9 +22,7 @@ constexpr size_t kMaxStringBytes = 1000;
 // functions are undefined for negative chars.
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsIdentifierStart(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+bool IsIdentifierStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsIdentifierChar(char c) { return IsIdentifierStart(c) || IsDigit(c); }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -47,9 +45,7 @@ public:
         : text_(text), source_(source), line_(line) {}
 
     bool AtEnd() const { return pos_ >= text_.size(); }
-    char Peek(size_t ahead = 0) const {
-        return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0';
-    }
+    char Peek(size_t ahead = 0) const { return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0'; }
     void Skip(size_t count = 1) { pos_ += count; }
     void SkipBlanks() {
         while (!AtEnd() && IsBlank(Peek())) ++pos_;
@@ -74,9 +70,7 @@ public:
         return text_.substr(start, pos_ - start);
     }
 
-    [[noreturn]] void Fail(const std::string& message) const {
-        throw LayoutError(source_, line_, message);
-    }
+    [[noreturn]] void Fail(const std::string& message) const { throw LayoutError(source_, line_, message); }
 
     void ExpectEnd(const std::string& after) {
         SkipBlanks();

@@ -20,10 +20,18 @@ constexpr PropertyList Props(const PropertyInfo (&properties)[N]) {
 
 // The colour and cursor identifiers every Color and Cursor property accepts.
 constexpr NamedValue kColors[] = {
-    {"clBtnFace", clBtnFace}, {"clWindow", clWindow},       {"clWindowText", clWindowText},
-    {"clBtnShadow", clBtnShadow}, {"clBtnHighlight", clBtnHighlight}, {"clBlack", clBlack},
-    {"clWhite", clWhite},     {"clRed", clRed},             {"clGreen", clGreen},
-    {"clYellow", clYellow},   {"clSilver", clSilver},       {"clGray", clGray},
+    {"clBtnFace", clBtnFace},
+    {"clWindow", clWindow},
+    {"clWindowText", clWindowText},
+    {"clBtnShadow", clBtnShadow},
+    {"clBtnHighlight", clBtnHighlight},
+    {"clBlack", clBlack},
+    {"clWhite", clWhite},
+    {"clRed", clRed},
+    {"clGreen", clGreen},
+    {"clYellow", clYellow},
+    {"clSilver", clSilver},
+    {"clGray", clGray},
     {"clInfoBk", clInfoBk},
 };
 constexpr NamedValue kCursors[] = {
@@ -43,8 +51,8 @@ constexpr NamedValue kPositions[] = {{"poDesigned", static_cast<uint32_t>(TPosit
 constexpr NamedValue kBevelShapes[] = {{"bsBox", static_cast<uint32_t>(TBevelShape::bsBox)},
                                        {"bsFrame", static_cast<uint32_t>(TBevelShape::bsFrame)}};
 constexpr NamedValue kAlignments[] = {{"taLeftJustify", static_cast<uint32_t>(TAlignment::taLeftJustify)},
-                                     {"taRightJustify", static_cast<uint32_t>(TAlignment::taRightJustify)},
-                                     {"taCenter", static_cast<uint32_t>(TAlignment::taCenter)}};
+                                      {"taRightJustify", static_cast<uint32_t>(TAlignment::taRightJustify)},
+                                      {"taCenter", static_cast<uint32_t>(TAlignment::taCenter)}};
 constexpr NamedValue kBevelStyles[] = {{"bsLowered", static_cast<uint32_t>(TBevelStyle::bsLowered)},
                                        {"bsRaised", static_cast<uint32_t>(TBevelStyle::bsRaised)}};
 
@@ -113,11 +121,9 @@ constexpr PropertyInfo kFormEvents[] = {
 
 using CP = ControlProperty;
 constexpr PropertyInfo kControlProperties[] = {
-    Int("Left", CP::Left, -32768, 32767), Int("Top", CP::Top, -32768, 32767),
-    Int("Width", CP::Width, 0, 32767),    Int("Height", CP::Height, 0, 32767),
-    Cursor("Cursor", CP::Cursor),         Str("Hint", CP::Hint),
-    Bool("ShowHint", CP::ShowHint),       Bool("Visible", CP::Visible),
-    Enum("Align", CP::Align, List(kAligns)),
+    Int("Left", CP::Left, -32768, 32767), Int("Top", CP::Top, -32768, 32767), Int("Width", CP::Width, 0, 32767),
+    Int("Height", CP::Height, 0, 32767),  Cursor("Cursor", CP::Cursor),       Str("Hint", CP::Hint),
+    Bool("ShowHint", CP::ShowHint),       Bool("Visible", CP::Visible),       Enum("Align", CP::Align, List(kAligns)),
 };
 constexpr PropertyInfo kMouseEvents[] = {
     Event("OnClick", ControlEvent::OnClick, EventKind::Notify),
@@ -161,7 +167,8 @@ constexpr PropertyInfo kTimerProperties[] = {
 constexpr ClassInfo kForm = {"TForm", ControlClass::Image, {Props(kFormProperties), Props(kFormEvents), {}}};
 constexpr ClassInfo kControlClasses[] = {
     {"TImage", ControlClass::Image, {Props(kControlProperties), Props(kImageProperties), Props(kMouseEvents)}},
-    {"TSpeedButton", ControlClass::SpeedButton,
+    {"TSpeedButton",
+     ControlClass::SpeedButton,
      {Props(kControlProperties), Props(kSpeedButtonProperties), Props(kMouseEvents)}},
     {"TEdit", ControlClass::Edit, {Props(kControlProperties), Props(kEditProperties), {}}},
     {"TBevel", ControlClass::Bevel, {Props(kControlProperties), Props(kBevelProperties), {}}},
@@ -183,9 +190,8 @@ std::string Lower(std::string_view s) {
 // A picture is named by its resource: 1 to 64 of A-Z, 0-9 and '_'.
 bool IsResourceName(const std::string& s) {
     if (s.empty() || s.size() > 64) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 std::string Listed(ValueList values) {
@@ -198,35 +204,35 @@ std::string Listed(ValueList values) {
 std::string ValueProblem(const PropertyInfo& info, const LayoutValue& value) {
     const std::string name = info.name;
     switch (info.type) {
-    case PropertyType::Integer:
-        if (value.kind != LayoutValueKind::Integer) return "expected an integer for " + name;
-        if (value.integer < info.min || value.integer > info.max) {
-            return "value " + std::to_string(value.integer) + " out of range for " + name + " (" +
-                   std::to_string(info.min) + ".." + std::to_string(info.max) + ")";
-        }
-        return {};
-    case PropertyType::String:
-        if (value.kind != LayoutValueKind::String) return "expected a string for " + name;
-        if (info.id == PropertyId::Of(ImageProperty::Picture) && !IsResourceName(value.text)) {
-            return "Picture must name a resource: 1 to 64 characters of A-Z, 0-9 and _";
-        }
-        return {};
-    case PropertyType::Boolean:
-        if (value.kind != LayoutValueKind::Boolean) return "expected True or False for " + name;
-        if (value.boolean && info.max == 0) return "value True not allowed for " + name + " (allowed: False)";
-        return {};
-    case PropertyType::Enum:
-    case PropertyType::Color:
-    case PropertyType::Cursor:
-        if (value.kind != LayoutValueKind::Identifier) return "expected an identifier for " + name;
-        if (!info.values.Find(value.text)) {
-            return "value " + Quoted(value.text) + " not allowed for " + name + " (allowed: " +
-                   Listed(info.values) + ")";
-        }
-        return {};
-    case PropertyType::Event:
-        if (value.kind != LayoutValueKind::Identifier) return "expected a handler name for " + name;
-        return {};
+        case PropertyType::Integer:
+            if (value.kind != LayoutValueKind::Integer) return "expected an integer for " + name;
+            if (value.integer < info.min || value.integer > info.max) {
+                return "value " + std::to_string(value.integer) + " out of range for " + name + " (" +
+                       std::to_string(info.min) + ".." + std::to_string(info.max) + ")";
+            }
+            return {};
+        case PropertyType::String:
+            if (value.kind != LayoutValueKind::String) return "expected a string for " + name;
+            if (info.id == PropertyId::Of(ImageProperty::Picture) && !IsResourceName(value.text)) {
+                return "Picture must name a resource: 1 to 64 characters of A-Z, 0-9 and _";
+            }
+            return {};
+        case PropertyType::Boolean:
+            if (value.kind != LayoutValueKind::Boolean) return "expected True or False for " + name;
+            if (value.boolean && info.max == 0) return "value True not allowed for " + name + " (allowed: False)";
+            return {};
+        case PropertyType::Enum:
+        case PropertyType::Color:
+        case PropertyType::Cursor:
+            if (value.kind != LayoutValueKind::Identifier) return "expected an identifier for " + name;
+            if (!info.values.Find(value.text)) {
+                return "value " + Quoted(value.text) + " not allowed for " + name +
+                       " (allowed: " + Listed(info.values) + ")";
+            }
+            return {};
+        case PropertyType::Event:
+            if (value.kind != LayoutValueKind::Identifier) return "expected a handler name for " + name;
+            return {};
     }
     return "unsupported property " + name;
 }
@@ -249,9 +255,8 @@ void CheckProperties(const LayoutNode& node, const ClassInfo& table, const std::
             }
             if (earlier.info->id == info->id) {
                 throw LayoutError(source, property.line,
-                                  Quoted(property.name) + " sets what " + Quoted(earlier.info->name) +
-                                      " set at line " + std::to_string(earlier.line) +
-                                      "; give only one of them");
+                                  Quoted(property.name) + " sets what " + Quoted(earlier.info->name) + " set at line " +
+                                      std::to_string(earlier.line) + "; give only one of them");
             }
         }
         seen.push_back({info, property.line});
@@ -286,8 +291,7 @@ uint32_t PropertySetting::Named() const {
 bool LayoutSchema::IsFormClass(std::string_view className) {
     constexpr std::string_view prefix = "TForm";
     if (className.size() <= prefix.size() || className.substr(0, prefix.size()) != prefix) return false;
-    return std::all_of(className.begin() + prefix.size(), className.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+    return std::all_of(className.begin() + prefix.size(), className.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 ValueList LayoutSchema::Colors() { return List(kColors); }
@@ -324,8 +328,7 @@ void LayoutSchema::Check(const LayoutNode& root, std::string_view sourceName) {
     std::set<std::string> names = {Lower(root.name)};
     for (const LayoutNode& child : root.children) {
         if (IsFormClass(child.className)) {
-            throw LayoutError(source, child.line,
-                              "form class " + Quoted(child.className) + " below the root");
+            throw LayoutError(source, child.line, "form class " + Quoted(child.className) + " below the root");
         }
         const ClassInfo* table = FindControlClass(child.className);
         if (!table) throw LayoutError(source, child.line, "unknown class " + Quoted(child.className));

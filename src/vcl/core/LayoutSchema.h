@@ -21,8 +21,22 @@ enum class EventKind { None, Notify, Mouse, MouseMove, CloseQuery, CanResize, Ke
 // The property ids, one enum per setter that handles them. Each setter switches over its enum
 // without a default, so an id without a case does not build.
 enum class FormProperty : uint8_t {
-    Left, Top, Width, Height, Caption, BorderStyle, Color, FontName, FontHeight, FontColor,
-    FormStyle, Position, Visible, HorzScrollBarVisible, VertScrollBarVisible, PixelsPerInch,
+    Left,
+    Top,
+    Width,
+    Height,
+    Caption,
+    BorderStyle,
+    Color,
+    FontName,
+    FontHeight,
+    FontColor,
+    FormStyle,
+    Position,
+    Visible,
+    HorzScrollBarVisible,
+    VertScrollBarVisible,
+    PixelsPerInch,
 };
 enum class FormEvent : uint8_t { OnActivate, OnCloseQuery, OnCanResize, OnKeyDown };
 enum class ControlProperty : uint8_t { Left, Top, Width, Height, Cursor, Hint, ShowHint, Visible, Align };
@@ -38,7 +52,18 @@ enum class MagnifierProperty : uint8_t { Zoom };
 
 // Which of the enums above an id belongs to.
 enum class PropertyGroup : uint8_t {
-    Form, FormEvent, Control, ControlEvent, Image, SpeedButton, Edit, Bevel, Timer, TimerEvent, Label, Magnifier,
+    Form,
+    FormEvent,
+    Control,
+    ControlEvent,
+    Image,
+    SpeedButton,
+    Edit,
+    Bevel,
+    Timer,
+    TimerEvent,
+    Label,
+    Magnifier,
 };
 constexpr PropertyGroup GroupOf(FormProperty) { return PropertyGroup::Form; }
 constexpr PropertyGroup GroupOf(FormEvent) { return PropertyGroup::FormEvent; }
@@ -59,11 +84,17 @@ struct PropertyId {
     uint8_t index;
 
     template <class E>
-    static constexpr PropertyId Of(E id) { return {GroupOf(id), static_cast<uint8_t>(id)}; }
+    static constexpr PropertyId Of(E id) {
+        return {GroupOf(id), static_cast<uint8_t>(id)};
+    }
     template <class E>
-    constexpr bool Is() const { return group == GroupOf(E{}); }
+    constexpr bool Is() const {
+        return group == GroupOf(E{});
+    }
     template <class E>
-    constexpr E As() const { return static_cast<E>(index); }
+    constexpr E As() const {
+        return static_cast<E>(index);
+    }
     constexpr bool operator==(PropertyId o) const { return group == o.group && index == o.index; }
 };
 
@@ -131,16 +162,22 @@ struct PropertySetting {
     const LayoutValue& value;
 
     template <class E>
-    bool Is() const { return info.id.Is<E>(); }
+    bool Is() const {
+        return info.id.Is<E>();
+    }
     template <class E>
-    E Id() const { return info.id.As<E>(); }
+    E Id() const {
+        return info.id.As<E>();
+    }
     int32_t Int() const { return value.integer; }
     bool Bool() const { return value.boolean; }
     const std::string& Text() const { return value.text; }
     // The value an Enum, Color or Cursor identifier stands for.
     uint32_t Named() const;
     template <class E>
-    E Enum() const { return static_cast<E>(Named()); }
+    E Enum() const {
+        return static_cast<E>(Named());
+    }
     TColor Color() const { return Named(); }
 };
 

@@ -16,8 +16,8 @@ void PixelBuffer::FillRect(int left, int top, int right, int bottom, uint32_t rg
     }
 }
 
-void PixelBuffer::Draw(int x, int y, const uint32_t* src, int w, int h, int clipLeft, int clipTop,
-                       int clipRight, int clipBottom, bool useKey, uint32_t key) {
+void PixelBuffer::Draw(int x, int y, const uint32_t* src, int w, int h, int clipLeft, int clipTop, int clipRight,
+                       int clipBottom, bool useKey, uint32_t key) {
     x -= originX_;
     y -= originY_;
     clipLeft -= originX_;

@@ -22,8 +22,8 @@ public:
     void VLine(int x, int y0, int y1, uint32_t rgb) { FillRect(x, y0, x + 1, y1, rgb); }
     // Copies a picture of w x h pixels to (x, y), clipped to the clip rectangle and the buffer.
     // With a key, pixels of exactly that colour are skipped.
-    void Draw(int x, int y, const uint32_t* src, int w, int h, int clipLeft, int clipTop, int clipRight,
-              int clipBottom, bool useKey, uint32_t key);
+    void Draw(int x, int y, const uint32_t* src, int w, int h, int clipLeft, int clipTop, int clipRight, int clipBottom,
+              bool useKey, uint32_t key);
 
 private:
     uint32_t* pixels_;

@@ -57,8 +57,8 @@ using TCanResizeEvent = std::function<void(TObject* sender, int& newWidth, int& 
 using TKeyEvent = std::function<void(TObject* sender, uint16_t& key, TShiftState shift)>;
 
 // A handler resolved by name from a form's handler table, ready to be stored in an event.
-using TEventHandler = std::variant<std::monostate, TNotifyEvent, TMouseEvent, TMouseMoveEvent,
-                                   TCloseQueryEvent, TCanResizeEvent, TKeyEvent>;
+using TEventHandler = std::variant<std::monostate, TNotifyEvent, TMouseEvent, TMouseMoveEvent, TCloseQueryEvent,
+                                   TCanResizeEvent, TKeyEvent>;
 
 // The root of every object of the class library; gives handlers a common sender type.
 class TObject {

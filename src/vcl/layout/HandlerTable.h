@@ -38,9 +38,12 @@ public:
     }
 
 private:
-    static TEventHandler Wrap(Form* f, Notify m) { return TNotifyEvent([f, m](TObject* s) { (f->*m)(s); }); }
+    static TEventHandler Wrap(Form* f, Notify m) {
+        return TNotifyEvent([f, m](TObject* s) { (f->*m)(s); });
+    }
     static TEventHandler Wrap(Form* f, Mouse m) {
-        return TMouseEvent([f, m](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { (f->*m)(s, b, sh, x, y); });
+        return TMouseEvent(
+            [f, m](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { (f->*m)(s, b, sh, x, y); });
     }
     static TEventHandler Wrap(Form* f, MouseMove m) {
         return TMouseMoveEvent([f, m](TObject* s, TShiftState sh, int x, int y) { (f->*m)(s, sh, x, y); });

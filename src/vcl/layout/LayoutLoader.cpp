@@ -24,7 +24,8 @@ namespace {
 
 // An event's kind is the index of the handler type it takes in TEventHandler.
 template <EventKind kind, class Handler>
-constexpr bool KindTakes = std::is_same_v<std::variant_alternative_t<static_cast<size_t>(kind), TEventHandler>, Handler>;
+constexpr bool KindTakes =
+    std::is_same_v<std::variant_alternative_t<static_cast<size_t>(kind), TEventHandler>, Handler>;
 static_assert(KindTakes<EventKind::None, std::monostate> && KindTakes<EventKind::Notify, TNotifyEvent> &&
               KindTakes<EventKind::Mouse, TMouseEvent> && KindTakes<EventKind::MouseMove, TMouseMoveEvent> &&
               KindTakes<EventKind::CloseQuery, TCloseQueryEvent> && KindTakes<EventKind::CanResize, TCanResizeEvent> &&
@@ -74,8 +75,8 @@ void LayoutLoader::LoadText(TForm& form, std::string_view text, const std::strin
             if (property.type == PropertyType::Event) {
                 handler = form.ResolveHandler(p.value.text);
                 if (std::holds_alternative<std::monostate>(handler))
-                    throw ELayoutError(Where(source, p.line) + "unknown handler '" + p.value.text + "' for " +
-                                       p.name + " of " + form.Name());
+                    throw ELayoutError(Where(source, p.line) + "unknown handler '" + p.value.text + "' for " + p.name +
+                                       " of " + form.Name());
                 if (handler.index() != static_cast<size_t>(property.event))
                     throw ELayoutError(Where(source, p.line) + "handler '" + p.value.text + "' does not fit " + p.name);
             }

@@ -16,8 +16,7 @@ public:
     // The layout stored in the program as RCDATA named after the form's class.
     static void Load(TForm& form, const std::string& className);
     // A layout given as text; `source` names it in errors.
-    static void LoadText(TForm& form, std::string_view text, const std::string& className,
-                         const std::string& source);
+    static void LoadText(TForm& form, std::string_view text, const std::string& className, const std::string& source);
 };
 
 }  // namespace vcl

@@ -35,8 +35,8 @@ void ArrowKeys::TakeQueued(HWND window, bool withMoves, Step& step) {
         const bool take = ours && ((key && (IsArrow(next.wParam) || IsModifier(next.wParam))) ||
                                    (withMoves && next.message == WM_MOUSEMOVE));
         if (!take) {
-            step.releaseNext = next.message == WM_LBUTTONUP || next.message == WM_RBUTTONUP ||
-                               next.message == WM_MBUTTONUP;
+            step.releaseNext =
+                next.message == WM_LBUTTONUP || next.message == WM_RBUTTONUP || next.message == WM_MBUTTONUP;
             return;
         }
         // Taken out as the message loop would take it, so that the keyboard's state (Shift)

@@ -22,8 +22,8 @@ class TBitmap;
 // it was made for: the owner's window owns it, and no later claim has been made.
 class ClipboardPlacer {
 public:
-    static constexpr int kTries = 100;      // openings tried for one picture
-    static constexpr DWORD kRetryMs = 10;   // the wait between two tries
+    static constexpr int kTries = 100;     // openings tried for one picture
+    static constexpr DWORD kRetryMs = 10;  // the wait between two tries
 
     // `owner` is the window that claimed the clipboard; `png` the registered "PNG" format.
     ClipboardPlacer(HWND owner, UINT png);

@@ -32,12 +32,16 @@ std::wstring Of(const std::string& name) {
 
 std::string Shown(const std::wstring& path) {
     std::wstring shown = path;
-    if (shown.rfind(kLongUnc, 0) == 0) shown = L"\\\\" + shown.substr(8);
-    else if (shown.rfind(kLong, 0) == 0) shown = shown.substr(4);
+    if (shown.rfind(kLongUnc, 0) == 0)
+        shown = L"\\\\" + shown.substr(8);
+    else if (shown.rfind(kLong, 0) == 0)
+        shown = shown.substr(4);
     if (shown.empty()) return {};
-    const int n = WideCharToMultiByte(1252, 0, shown.data(), static_cast<int>(shown.size()), nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(1252, 0, shown.data(), static_cast<int>(shown.size()), nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(1252, 0, shown.data(), static_cast<int>(shown.size()), text.data(), n, nullptr, nullptr);
+    if (n > 0)
+        WideCharToMultiByte(1252, 0, shown.data(), static_cast<int>(shown.size()), text.data(), n, nullptr, nullptr);
     return text;
 }
 

@@ -15,7 +15,7 @@ LPCWSTR CursorId(TCursor cursor) {
         case TCursor::crCross: return MAKEINTRESOURCEW(32515);      // IDC_CROSS
         case TCursor::crSizeAll: return MAKEINTRESOURCEW(32646);    // IDC_SIZEALL
         case TCursor::crHandPoint: return MAKEINTRESOURCEW(32649);  // IDC_HAND
-        default: return MAKEINTRESOURCEW(32512);                     // IDC_ARROW
+        default: return MAKEINTRESOURCEW(32512);                    // IDC_ARROW
     }
 }
 
@@ -49,7 +49,7 @@ void MouseRouter::Button(UINT msg, WPARAM wParam, LPARAM lParam) {
     const bool down = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
     const TMouseButton button = (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP)   ? TMouseButton::mbLeft
                                 : (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP) ? TMouseButton::mbRight
-                                                                                  : TMouseButton::mbMiddle;
+                                                                                 : TMouseButton::mbMiddle;
     const TShiftState shift = ShiftOf(wParam);
     HWND window = window_.WindowHandle();
     if (down) {

@@ -62,10 +62,14 @@ Kind KindOf(const std::wstring& path, std::wstring* finalPath = nullptr) {
     }
     Kind kind = Kind::File;
     BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(h) != FILE_TYPE_DISK) kind = Kind::NotAFile;
-    else if (!GetFileInformationByHandle(h, &info)) kind = Kind::Unknown;
-    else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) kind = Kind::Folder;
-    else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) kind = Kind::Unknown;
+    if (GetFileType(h) != FILE_TYPE_DISK)
+        kind = Kind::NotAFile;
+    else if (!GetFileInformationByHandle(h, &info))
+        kind = Kind::Unknown;
+    else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        kind = Kind::Folder;
+    else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        kind = Kind::Unknown;
     if (finalPath) *finalPath = FinalPathOf(h);
     CloseHandle(h);
     return kind;
@@ -175,8 +179,10 @@ void ReplacedFile::Fail(unsigned long code) {
             case Kind::File: {
                 // Held by another program without letting others remove it.
                 HANDLE h = CreateFileW(fileName_.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
-                if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-                else if (GetLastError() == ERROR_SHARING_VIOLATION) reason = TReason::InUse;
+                if (h != INVALID_HANDLE_VALUE)
+                    CloseHandle(h);
+                else if (GetLastError() == ERROR_SHARING_VIOLATION)
+                    reason = TReason::InUse;
                 break;
             }
             default: break;
@@ -258,7 +264,8 @@ void ReplacedFile::RemoveOwnFile(const std::string& fileName) {
         std::wstring checked;
         if (!IsOwnRegularFile(name, checked)) continue;
         // Removed through a handle that is checked again, so that what goes is what was checked.
-        HANDLE h = CreateFileW(name.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE h =
+            CreateFileW(name.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
         if (h == INVALID_HANDLE_VALUE) continue;  // in use without sharing: it stays
         const std::wstring again = FinalPathOf(h);
         if (!again.empty() && lstrcmpiW(again.c_str(), checked.c_str()) == 0) {

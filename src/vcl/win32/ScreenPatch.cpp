@@ -20,8 +20,7 @@ std::vector<uint32_t> ScreenPatch::Read(const RECT& area) {
     DibSurface surface;
     if (!surface.Resize(width, height)) return {};
     const WindowDC screen = WindowDC::OfWindow(nullptr);
-    if (!screen.Handle() ||
-        !BitBlt(surface.Dc(), 0, 0, width, height, screen.Handle(), area.left, area.top, SRCCOPY))
+    if (!screen.Handle() || !BitBlt(surface.Dc(), 0, 0, width, height, screen.Handle(), area.left, area.top, SRCCOPY))
         return {};
     GdiFlush();
     return std::vector<uint32_t>(surface.Bits(), surface.Bits() + size_t(width) * size_t(height));

@@ -13,7 +13,7 @@ namespace {
 const TWindowClass kApplicationClass{L"RecorteApplication"};
 constexpr UINT_PTR kShowHintTimer = 1;
 constexpr UINT_PTR kHideHintTimer = 2;
-constexpr UINT kRunOnLoop = WM_APP;  // posted to the hidden window: OnLoop's work is waiting
+constexpr UINT kRunOnLoop = WM_APP;            // posted to the hidden window: OnLoop's work is waiting
 constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
 
 TApplication& TheApplication() {
@@ -44,8 +44,8 @@ void TApplication::Initialize() {
 
 HWND TApplication::Handle() {
     if (!WindowHandle())
-        CreateWindowHandle(kApplicationClass, WS_EX_TOOLWINDOW, win32_text::Widen(title_).c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
-                           "the application");
+        CreateWindowHandle(kApplicationClass, WS_EX_TOOLWINDOW, win32_text::Widen(title_).c_str(), WS_POPUP, 0, 0, 0, 0,
+                           nullptr, "the application");
     return WindowHandle();
 }
 
@@ -146,8 +146,8 @@ void TApplication::OnHintTimer(UINT_PTR id) {
     }
     // No hint comes up while a button is down: a drag is under way (the right and middle
     // buttons capture nothing, so only this tells).
-    const bool buttonDown = GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0 ||
-                            GetAsyncKeyState(VK_MBUTTON) < 0;
+    const bool buttonDown =
+        GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0 || GetAsyncKeyState(VK_MBUTTON) < 0;
     if (!hintControl_ || hintsHeld_ || buttonDown) return;
     POINT p{};
     GetCursorPos(&p);
@@ -158,17 +158,12 @@ void TApplication::OnHintTimer(UINT_PTR id) {
 
 LRESULT TApplication::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_TIMER:
-            OnHintTimer(wParam);
-            return 0;
+        case WM_TIMER: OnHintTimer(wParam); return 0;
         case WM_CLOSE:
             if (mainForm_) mainForm_->Close();
             return 0;
-        case kRunOnLoop:
-            RunOnLoopWork();
-            return 0;
-        default:
-            return DefaultHandling(msg, wParam, lParam);
+        case kRunOnLoop: RunOnLoopWork(); return 0;
+        default: return DefaultHandling(msg, wParam, lParam);
     }
 }
 

@@ -85,9 +85,12 @@ void TBitmap::Rebuild() {
         }
         info.header.biClrUsed = count;
     }
-    dib_.Reset(CreateDIBSection(dc_.Handle(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits_, nullptr, 0));
-    if (dib_) selection_.emplace(dc_.Handle(), dib_.Get());
-    else bits_ = nullptr;
+    dib_.Reset(
+        CreateDIBSection(dc_.Handle(), reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits_, nullptr, 0));
+    if (dib_)
+        selection_.emplace(dc_.Handle(), dib_.Get());
+    else
+        bits_ = nullptr;
 }
 
 std::vector<uint8_t> TBitmap::FileHeader(uint64_t& imageBytes) {
@@ -207,8 +210,8 @@ std::vector<uint8_t> TBitmap::SaveToBytes() {
     uint64_t imageBytes = 0;
     std::vector<uint8_t> bytes = FileHeader(imageBytes);
     GdiFlush();
-    if (imageBytes > 0 && bits_) bytes.insert(bytes.end(), static_cast<const uint8_t*>(bits_),
-                                              static_cast<const uint8_t*>(bits_) + imageBytes);
+    if (imageBytes > 0 && bits_)
+        bytes.insert(bytes.end(), static_cast<const uint8_t*>(bits_), static_cast<const uint8_t*>(bits_) + imageBytes);
     return bytes;
 }
 

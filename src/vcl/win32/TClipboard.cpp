@@ -69,13 +69,17 @@ bool TClipboard::Claim() {
 }
 
 void TClipboard::WakeBridge(bool on) {
-    if (!on) bridge_.Stop();
-    else if (!bridge_.Waking()) bridge_.Start();
+    if (!on)
+        bridge_.Stop();
+    else if (!bridge_.Waking())
+        bridge_.Start();
 }
 
 void TClipboard::Provide(std::shared_ptr<TBitmap> picture) {
-    if (upFront_) placer_->Place(std::move(picture));
-    else picture_ = std::move(picture);
+    if (upFront_)
+        placer_->Place(std::move(picture));
+    else
+        picture_ = std::move(picture);
 }
 
 void TClipboard::Withdraw() {
@@ -97,8 +101,10 @@ void TClipboard::Render(UINT format) {
         memory = nullptr;  // out of memory: the asking program gets nothing, as for a failed render
     }
     if (!memory) return;
-    if (SetClipboardData(format, memory)) rendered_[slot] = true;
-    else GlobalFree(memory);
+    if (SetClipboardData(format, memory))
+        rendered_[slot] = true;
+    else
+        GlobalFree(memory);
 }
 
 void TClipboard::RenderAll() {
@@ -114,18 +120,13 @@ void TClipboard::RenderAll() {
 
 LRESULT TClipboard::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_RENDERFORMAT:
-            Render(static_cast<UINT>(wParam));
-            return 0;
-        case WM_RENDERALLFORMATS:
-            RenderAll();
-            return 0;
+        case WM_RENDERFORMAT: Render(static_cast<UINT>(wParam)); return 0;
+        case WM_RENDERALLFORMATS: RenderAll(); return 0;
         case WM_DESTROYCLIPBOARD:
             picture_.reset();
             WakeBridge(false);
             return 0;
-        default:
-            return DefaultHandling(msg, wParam, lParam);
+        default: return DefaultHandling(msg, wParam, lParam);
     }
 }
 

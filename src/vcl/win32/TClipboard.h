@@ -25,9 +25,9 @@ class TBitmap;
 // something else to wake it.
 class TClipboard : public TWindow {
 public:
-    static constexpr int kTries = 5;          // openings tried in all
-    static constexpr DWORD kRetryMs = 10;     // the longest wait between two tries
-    static constexpr UINT kWakeMs = 20;       // how often the bridge is woken
+    static constexpr int kTries = 5;       // openings tried in all
+    static constexpr DWORD kRetryMs = 10;  // the longest wait between two tries
+    static constexpr UINT kWakeMs = 20;    // how often the bridge is woken
 
     // The hidden window and the registered "PNG" format; an Exception when either cannot be had.
     // `bridgeClass` names the bridge's window class (Wine's unless a test gives another).

@@ -26,7 +26,8 @@ void TEdit::SetReadOnly(bool readOnly) {
 
 void TEdit::CreateHandle(HWND parent, HFONT font) {
     DestroyHandle();
-    const DWORD style = WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL | (Visible() ? WS_VISIBLE : 0) | (readOnly_ ? ES_READONLY : 0);
+    const DWORD style =
+        WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL | (Visible() ? WS_VISIBLE : 0) | (readOnly_ ? ES_READONLY : 0);
     HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", win32_text::Widen(text_).c_str(), style, Left(), Top(),
                                 Width(), Height(), parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetHandle(edit);

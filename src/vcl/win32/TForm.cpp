@@ -47,8 +47,8 @@ void TForm::CreateHandle() {
     // program asks, where a manager would do it only when it gets to it (and would answer a move
     // with geometries of earlier ones). The main window stays in front of it by its shape.
     const DWORD style = WS_POPUP | WS_CLIPCHILDREN;
-    CreateWindowHandle(kFormClass, exStyle, win32_text::Widen(caption_).c_str(), style, left_, top_, width_, height_, owner,
-                       Name());
+    CreateWindowHandle(kFormClass, exStyle, win32_text::Widen(caption_).c_str(), style, left_, top_, width_, height_,
+                       owner, Name());
     // A window made to be shown gets its controls' windows once it is on screen (Show).
     if (!showing_) CreateChildWindows();
 }
@@ -92,7 +92,8 @@ void TForm::ApplyDeferred() {
         zOrderPending_ = false;
         const bool onTop = formStyle_ == TFormStyle::fsStayOnTop;
         if (((GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) != onTop)
-            SetWindowPos(h, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            SetWindowPos(h, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     GdiRegion shape(std::move(pendingShape_));
     if (shape && !ActivateOnShow) {
@@ -293,7 +294,8 @@ void TForm::TakeOffArea(const RECT& area) {
     RECT bounds;
     if (!GetWindowRect(h, &bounds)) return;
     GdiRegion shown(CreateRectRgn(0, 0, 0, 0));
-    if (GetWindowRgn(h, shown.Get()) == ERROR) shown.Reset(CreateRectRgn(0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top));
+    if (GetWindowRgn(h, shown.Get()) == ERROR)
+        shown.Reset(CreateRectRgn(0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top));
     OffsetRgn(shown.Get(), bounds.left, bounds.top);
     if (RectInRegion(shown.Get(), &area)) Unmap();
 }
@@ -420,11 +422,8 @@ void TForm::ApplyEvent(PropertyId event, const TEventHandler& h) {
 
 LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_PAINT:
-            painter_.Paint(WindowHandle(), color_, controls_);
-            return 0;
-        case WM_ERASEBKGND:
-            return 1;  // every pixel is painted by the painter
+        case WM_PAINT: painter_.Paint(WindowHandle(), color_, controls_); return 0;
+        case WM_ERASEBKGND: return 1;  // every pixel is painted by the painter
         case WM_WINDOWPOSCHANGED:
             FollowWindowPos(*reinterpret_cast<const WINDOWPOS*>(lParam));
             break;  // the system's handling sends WM_MOVE and WM_SIZE
@@ -440,9 +439,7 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEACTIVATE:
             if (!TakesMouse) return MA_NOACTIVATE;
             break;
-        case WM_MOUSEMOVE:
-            mouse_.Move(wParam, lParam);
-            return 0;
+        case WM_MOUSEMOVE: mouse_.Move(wParam, lParam); return 0;
         case WM_KEYDOWN:
             if (OnKeyDown) {
                 uint16_t key = static_cast<uint16_t>(wParam);
@@ -454,20 +451,14 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
-        case WM_MOUSELEAVE:
-            mouse_.Leave();
-            return 0;
+        case WM_MOUSELEAVE: mouse_.Leave(); return 0;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-            mouse_.Button(msg, wParam, lParam);
-            return 0;
-        case WM_CAPTURECHANGED:
-            mouse_.CaptureChanged(reinterpret_cast<HWND>(lParam));
-            return 0;
+        case WM_MBUTTONUP: mouse_.Button(msg, wParam, lParam); return 0;
+        case WM_CAPTURECHANGED: mouse_.CaptureChanged(reinterpret_cast<HWND>(lParam)); return 0;
         case WM_SETCURSOR:
             if (LOWORD(lParam) == HTCLIENT && mouse_.SetControlCursor()) return TRUE;
             break;
@@ -485,9 +476,7 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 if (child->ParentMessage(msg, wParam, lParam, result)) return result;
             }
             break;
-        case WM_CLOSE:
-            Close();
-            return 0;
+        case WM_CLOSE: Close(); return 0;
         case WM_ENDSESSION:
             // Windows is ending: the main form's clean-up runs as on any close.
             if (wParam && Application->MainForm() == this && OnCloseQuery) {
@@ -495,8 +484,7 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 OnCloseQuery(this, canClose);
             }
             return 0;
-        default:
-            break;
+        default: break;
     }
     return DefaultHandling(msg, wParam, lParam);
 }

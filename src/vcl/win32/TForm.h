@@ -180,12 +180,12 @@ private:
     bool childWindowsMade_ = false;  // the controls' own windows exist
     bool showing_ = false;           // Show is making the window
     std::vector<TControl*> controls_;
-    bool boundsPending_ = false;    // the bounds have not reached the window yet
-    bool repaintPending_ = false;   // a repaint waits for them
-    bool zOrderPending_ = false;    // the style changed: the window goes in or out of the top band
-    bool unmapPending_ = false;     // hidden, to be unmapped when the handler is done
-    GdiRegion pendingShape_;        // the shape that waits to reach the window
-    GdiRegion ownShape_;            // a decoration's shape as given, before the main window is cut out
+    bool boundsPending_ = false;   // the bounds have not reached the window yet
+    bool repaintPending_ = false;  // a repaint waits for them
+    bool zOrderPending_ = false;   // the style changed: the window goes in or out of the top band
+    bool unmapPending_ = false;    // hidden, to be unmapped when the handler is done
+    GdiRegion pendingShape_;       // the shape that waits to reach the window
+    GdiRegion ownShape_;           // a decoration's shape as given, before the main window is cut out
     MouseRouter mouse_{*this, *this};
     ControlPainter painter_;
 };

@@ -12,15 +12,13 @@ namespace {
 const TWindowClass kHintClass{L"RecorteHint", MAKEINTRESOURCEW(32512) /* IDC_ARROW */};
 constexpr int kPadding = 3;
 
-HFONT HintFont() {
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
+HFONT HintFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 }  // namespace
 
 void THintWindow::ShowAt(const std::string& text, int x, int y) {
     if (!WindowHandle())
-        CreateWindowHandle(kHintClass, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"", WS_POPUP | WS_BORDER, 0,
-                           0, 0, 0, nullptr, "the hint");
+        CreateWindowHandle(kHintClass, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"", WS_POPUP | WS_BORDER,
+                           0, 0, 0, 0, nullptr, "the hint");
     HWND handle = WindowHandle();
     text_ = text;
     wide_ = win32_text::Widen(text);
@@ -64,9 +62,7 @@ void THintWindow::Paint() {
 
 LRESULT THintWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_PAINT:
-            Paint();
-            return 0;
+        case WM_PAINT: Paint(); return 0;
         case WM_NCHITTEST:
             // The mouse has come onto the hint, on its way to what lies under it: the hint goes
             // at once, so that the press that follows reaches that window. (A hint that only
@@ -74,10 +70,8 @@ LRESULT THintWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             // a window of the display server of its own, as under Wine.)
             Hide();
             return HTTRANSPARENT;
-        case WM_MOUSEACTIVATE:
-            return MA_NOACTIVATE;
-        default:
-            return DefaultHandling(msg, wParam, lParam);
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+        default: return DefaultHandling(msg, wParam, lParam);
     }
 }
 

@@ -17,8 +17,8 @@ void TImage::SetTransparent(bool transparent) {
 
 void TImage::Paint(PixelBuffer& buffer) {
     if (picture_.Empty()) return;
-    buffer.Draw(Left(), Top(), picture_.Pixels(), picture_.Width(), picture_.Height(), Left(), Top(),
-                Left() + Width(), Top() + Height(), transparent_, picture_.BottomLeft());
+    buffer.Draw(Left(), Top(), picture_.Pixels(), picture_.Width(), picture_.Height(), Left(), Top(), Left() + Width(),
+                Top() + Height(), transparent_, picture_.BottomLeft());
 }
 
 void TImage::ApplyProperty(const PropertySetting& s) {

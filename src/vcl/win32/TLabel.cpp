@@ -36,7 +36,7 @@ bool TLabel::Render() {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, graphics::ColorToRGB(Parent()->FontColor()));
     RECT r{0, 0, w, h};
-    const UINT align = alignment_ == TAlignment::taCenter        ? DT_CENTER
+    const UINT align = alignment_ == TAlignment::taCenter         ? DT_CENTER
                        : alignment_ == TAlignment::taRightJustify ? DT_RIGHT
                                                                   : DT_LEFT;
     const auto text = win32_text::Widen(caption_);

@@ -102,12 +102,14 @@ void TMagnifier::Paint(PixelBuffer& b) {
     for (int j = int(j0); j < int(j1); ++j) {
         const int y0 = oy + j * z;
         if (firstCol >= 0 && firstCol < n) b.VLine(ox + int(firstCol) * z, y0, y0 + z, Contrast(at(int(firstCol), j)));
-        if (lastCol >= 0 && lastCol < n) b.VLine(ox + int(lastCol) * z + z - 1, y0, y0 + z, Contrast(at(int(lastCol), j)));
+        if (lastCol >= 0 && lastCol < n)
+            b.VLine(ox + int(lastCol) * z + z - 1, y0, y0 + z, Contrast(at(int(lastCol), j)));
     }
     for (int i = int(i0); i < int(i1); ++i) {
         const int x0 = ox + i * z;
         if (firstRow >= 0 && firstRow < m) b.HLine(x0, x0 + z, oy + int(firstRow) * z, Contrast(at(i, int(firstRow))));
-        if (lastRow >= 0 && lastRow < m) b.HLine(x0, x0 + z, oy + int(lastRow) * z + z - 1, Contrast(at(i, int(lastRow))));
+        if (lastRow >= 0 && lastRow < m)
+            b.HLine(x0, x0 + z, oy + int(lastRow) * z + z - 1, Contrast(at(i, int(lastRow))));
     }
 }
 

@@ -42,8 +42,8 @@ private:
     int zoom_ = 8;
     int x_ = 0, y_ = 0;
     ScreenRect marked_;
-    bool looked_ = false;  // the block holds the pixels around (x_, y_)
-    DibSurface block_;     // SpanX() x SpanY() screen pixels, the point in the middle
+    bool looked_ = false;          // the block holds the pixels around (x_, y_)
+    DibSurface block_;             // SpanX() x SpanY() screen pixels, the point in the middle
     std::vector<uint32_t> shown_;  // the block's pixels at the last copy, for Relook to compare
 };
 

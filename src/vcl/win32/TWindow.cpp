@@ -32,9 +32,8 @@ void TWindow::ApplyAllDeferred() {
     }
 }
 
-void TWindow::CreateWindowHandle(const TWindowClass& windowClass, DWORD exStyle, const wchar_t* title,
-                                 DWORD style, int left, int top, int width, int height, HWND parent,
-                                 const std::string& what) {
+void TWindow::CreateWindowHandle(const TWindowClass& windowClass, DWORD exStyle, const wchar_t* title, DWORD style,
+                                 int left, int top, int width, int height, HWND parent, const std::string& what) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -49,8 +48,8 @@ void TWindow::CreateWindowHandle(const TWindowClass& windowClass, DWORD exStyle,
             throw Exception("Cannot register the window class of " + what + ": " +
                             win32_text::ErrorText(GetLastError()));
     }
-    HWND made = CreateWindowExW(exStyle, windowClass.name, title, style, left, top, width, height, parent,
-                                nullptr, instance, this);
+    HWND made = CreateWindowExW(exStyle, windowClass.name, title, style, left, top, width, height, parent, nullptr,
+                                instance, this);
     if (!made) throw Exception("Cannot create the window of " + what + ": " + win32_text::ErrorText(GetLastError()));
 }
 

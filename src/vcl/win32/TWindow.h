@@ -36,8 +36,8 @@ protected:
     virtual ~TWindow();
 
     // Creates the window, bound to this object; an Exception naming `what` when it cannot.
-    void CreateWindowHandle(const TWindowClass& windowClass, DWORD exStyle, const wchar_t* title, DWORD style,
-                            int left, int top, int width, int height, HWND parent, const std::string& what);
+    void CreateWindowHandle(const TWindowClass& windowClass, DWORD exStyle, const wchar_t* title, DWORD style, int left,
+                            int top, int width, int height, HWND parent, const std::string& what);
     // Unbinds the window, then destroys it: no handler of this object runs while it goes.
     void DestroyWindowHandle();
     // Runs for every message of the window while it is bound; the default is the system's.

@@ -5,8 +5,8 @@
 namespace vcl::win32_text {
 
 WideText::WideText(const std::string& cp1252) {
-    const int n = cp1252.empty() ? 0
-                                 : MultiByteToWideChar(1252, 0, cp1252.data(), static_cast<int>(cp1252.size()), nullptr, 0);
+    const int n =
+        cp1252.empty() ? 0 : MultiByteToWideChar(1252, 0, cp1252.data(), static_cast<int>(cp1252.size()), nullptr, 0);
     chars_.assign(static_cast<size_t>(n) + 1, L'\0');
     if (n > 0) MultiByteToWideChar(1252, 0, cp1252.data(), static_cast<int>(cp1252.size()), chars_.data(), n);
 }
