@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramForms.h"
 #include "BenchSupport.h"
 #include "logo/logo_form.h"
 #include "frame/Cuadro.h"
@@ -405,7 +406,7 @@ int StartupSteps() {
         std::printf("start %s %.2f\n", step, now - t);
         t = now;
     };
-    vcl::Application->Initialize();
+    vcl::Application->Initialize(ProgramForms::kName);
     lap("Initialize");
     vcl::Application->CreateForm(Form1);
     lap("CreateForm(Form1)");

@@ -17,7 +17,7 @@ default_packages=(
   libxi6:i386                  # Wine holds the pointer it moves (the arrow keys of a drag) through XInput2
   xvfb xdotool x11-utils x11-apps imagemagick libx11-dev                # the test display
   openbox                                                               # a window manager for the tests
-  g++ googletest libgtest-dev zlib1g-dev clang-tidy                     # native tests, lint
+  g++ googletest libgtest-dev zlib1g-dev clang-tidy clang-format        # native tests, lint
   python3-gi gir1.2-gtk-3.0    # the clipboard's keeper after Recorte ends (scripts/clipboard-keeper.py)
 )
 # What only the tests need: the tools `make run` installs when it needs them (the VNC server

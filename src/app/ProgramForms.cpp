@@ -7,7 +7,7 @@
 #include "selector/selector_form.h"
 
 void ProgramForms::Create() {
-    vcl::Application->Initialize();
+    vcl::Application->Initialize(kName);
     vcl::Application->CreateForm(Form1);
     vcl::Application->CreateForm(Form3);
     // The read-out and the magnifier show only during a corner drag: they are built once the

@@ -6,5 +6,8 @@
 // are built once the message loop runs, after the selector is on screen and before any input.
 class ProgramForms {
 public:
+    // The program's name: the title of its boxes and the start of its window classes' names.
+    static constexpr const char* kName = "Recorte";
+
     static void Create();
 };

@@ -13,7 +13,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     try {
         // First of all, so that no library the window calls below load (a theme library, say)
         // is ever taken from the working folder.
-        vcl::Application->Initialize();
+        vcl::Application->Initialize(ProgramForms::kName);
         SingleInstance instance;
         if (instance.HandOverToRunning()) return SingleInstance::kHandedOverStatus;
         ProgramForms::Create();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <set>
 
+#include "app/ProgramForms.h"
 #include "WinTestSupport.h"
 #include "vcl/core/LayoutSchema.h"
 #include "vcl/core/PixelBuffer.h"
@@ -390,7 +391,7 @@ std::vector<Row> Rows() {
 }  // namespace
 
 TEST(LayoutLoad, EveryDescribedPropertyAndEventReachesItsObject) {
-    vcl::Application->Initialize();
+    vcl::Application->Initialize(ProgramForms::kName);
     std::set<std::string> covered;
     for (const Row& row : Rows()) {
         SCOPED_TRACE(row.className + "." + row.property);
@@ -415,7 +416,7 @@ TEST(LayoutLoad, EveryDescribedPropertyAndEventReachesItsObject) {
 }
 
 TEST(LayoutLoad, TheProgramsWindowsLoadWithEveryControlBound) {
-    vcl::Application->Initialize();
+    vcl::Application->Initialize(ProgramForms::kName);
     TForm1 selector(nullptr);
     TForm3 frame(nullptr);
     TForm4 logo(nullptr);

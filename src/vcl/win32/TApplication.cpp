@@ -10,7 +10,7 @@ namespace vcl {
 
 namespace {
 
-const TWindowClass kApplicationClass{L"RecorteApplication"};
+const TWindowClass kApplicationClass{L"Application"};
 constexpr UINT_PTR kShowHintTimer = 1;
 constexpr UINT_PTR kHideHintTimer = 2;
 constexpr UINT kRunOnLoop = WM_APP;            // posted to the hidden window: OnLoop's work is waiting
@@ -31,7 +31,9 @@ TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() = default;
 
-void TApplication::Initialize() {
+void TApplication::Initialize(const std::string& programName) {
+    title_ = programName;
+    SetProgramName(win32_text::Widen(programName).c_str());
     // Libraries loaded from now on come from the system directory only: a DLL planted beside
     // the program or in the working directory is never picked up.
     using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);

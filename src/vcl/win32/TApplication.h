@@ -28,9 +28,10 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Prepares the process: system libraries only from the system directory, the hidden window
-    // that owns the forms and carries the hint timers.
-    void Initialize();
+    // Prepares the process for the program named `programName` (the title of its boxes, the
+    // start of its window classes' names): system libraries only from the system directory, the
+    // hidden window that owns the forms and carries the hint timers.
+    void Initialize(const std::string& programName);
     // Creates a form into `form`; the first one created becomes the main form. A form whose
     // layout says Visible is shown at once.
     template <class T>
@@ -107,7 +108,7 @@ private:
     TForm* mainForm_ = nullptr;
     std::vector<TForm*> forms_;
     bool terminated_ = false;
-    std::string title_ = "Recorte";
+    std::string title_;
     int hintPause_ = 500;  // how long the mouse rests on a control before its hint shows
     int hintHidePause_ = 2500;
     TControl* hintControl_ = nullptr;

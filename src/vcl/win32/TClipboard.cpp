@@ -9,7 +9,7 @@ namespace vcl {
 
 namespace {
 
-const TWindowClass kClipboardClass{L"RecorteClipboard"};
+const TWindowClass kClipboardClass{L"Clipboard"};
 
 }  // namespace
 

@@ -16,7 +16,7 @@ namespace vcl {
 
 namespace {
 
-const TWindowClass kFormClass{L"RecorteForm", MAKEINTRESOURCEW(32512) /* IDC_ARROW */};
+const TWindowClass kFormClass{L"Form", MAKEINTRESOURCEW(32512) /* IDC_ARROW */};
 const wchar_t kProgramIcon[] = L"MAINICON";
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace vcl {
 
 namespace {
-const TWindowClass kHintClass{L"RecorteHint", MAKEINTRESOURCEW(32512) /* IDC_ARROW */};
+const TWindowClass kHintClass{L"Hint", MAKEINTRESOURCEW(32512) /* IDC_ARROW */};
 constexpr int kPadding = 3;
 
 HFONT HintFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }

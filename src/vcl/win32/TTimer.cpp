@@ -6,7 +6,7 @@
 namespace vcl {
 
 namespace {
-const TWindowClass kTimerClass{L"RecorteTimerWindow"};
+const TWindowClass kTimerClass{L"TimerWindow"};
 }
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {

@@ -35,20 +35,21 @@ void TWindow::ApplyAllDeferred() {
 void TWindow::CreateWindowHandle(const TWindowClass& windowClass, DWORD exStyle, const wchar_t* title, DWORD style,
                                  int left, int top, int width, int height, HWND parent, const std::string& what) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const std::wstring className = ProgramName() + windowClass.name;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(instance, windowClass.name, &wc)) {
+    if (!GetClassInfoExW(instance, className.c_str(), &wc)) {
         wc = WNDCLASSEXW{};
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = &TWindow::WindowProc;
         wc.hInstance = instance;
         wc.hCursor = windowClass.cursor ? LoadCursorW(nullptr, windowClass.cursor) : nullptr;
-        wc.lpszClassName = windowClass.name;
+        wc.lpszClassName = className.c_str();
         if (!RegisterClassExW(&wc))
             throw Exception("Cannot register the window class of " + what + ": " +
                             win32_text::ErrorText(GetLastError()));
     }
-    HWND made = CreateWindowExW(exStyle, windowClass.name, title, style, left, top, width, height, parent, nullptr,
+    HWND made = CreateWindowExW(exStyle, className.c_str(), title, style, left, top, width, height, parent, nullptr,
                                 instance, this);
     if (!made) throw Exception("Cannot create the window of " + what + ": " + win32_text::ErrorText(GetLastError()));
 }

@@ -9,6 +9,8 @@ namespace vcl {
 
 // A kind of window of the class library: the name its window class is registered under, and
 // the system cursor it shows (none when null).
+// A window class of the library: its name is the program's (TWindow::SetProgramName) followed
+// by `name`, so that the program's windows are told apart from any other's.
 struct TWindowClass {
     const wchar_t* name;
     LPCWSTR cursor = nullptr;
@@ -21,6 +23,11 @@ struct TWindowClass {
 // its window, or learns at WM_NCDESTROY that the system did. A window may put work on its window
 // off (Defer): it is done when the outermost handler returns, and before the next message.
 class TWindow {
+    static std::wstring& ProgramName() {
+        static std::wstring name;
+        return name;
+    }
+
 public:
     TWindow(const TWindow&) = delete;
     TWindow& operator=(const TWindow&) = delete;
@@ -36,6 +43,9 @@ protected:
     virtual ~TWindow();
 
     // Creates the window, bound to this object; an Exception naming `what` when it cannot.
+    // The program's name, which begins the name of every class the library registers; set once,
+    // before the first window.
+    static void SetProgramName(const std::wstring& name) { ProgramName() = name; }
     void CreateWindowHandle(const TWindowClass& windowClass, DWORD exStyle, const wchar_t* title, DWORD style, int left,
                             int top, int width, int height, HWND parent, const std::string& what);
     // Unbinds the window, then destroys it: no handler of this object runs while it goes.
