@@ -93,8 +93,15 @@ void Snapshot::Forget() {
     previous_.Let();
 }
 
+Snapshot::Screens Snapshot::Screens::Now() {
+    return Screens{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                   GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
 void Snapshot::Prepare(const CaptureRequest& request) {
     claimTried_ = false;
+    screens_ = Screens::Now();
+    screensRead_ = true;
     if (request.width <= 0 || request.height <= 0) {
         ready_.reset();
         return;
@@ -118,6 +125,8 @@ bool Snapshot::Take(const CaptureRequest& request) {
     std::shared_ptr<TBitmap> made = std::move(ready_);
     const bool claimTried = claimTried_;
     claimTried_ = false;
+    const Screens screens = screensRead_ ? screens_ : Screens::Now();
+    screensRead_ = false;
     if (request.width <= 0 || request.height <= 0) return true;
     bool placed = !request.toClipboard || (claimTried ? claimed_ : clipboard_.Claim());
     const bool claimed = request.toClipboard && placed;
@@ -129,13 +138,12 @@ bool Snapshot::Take(const CaptureRequest& request) {
         if (!screen.Handle()) throw ECaptureError(kCopyFailed);
         // Only the part of the rectangle that lies on the screens is copied; pixels beyond them
         // stay black.
-        const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
-        const int64_t l = std::max<int64_t>(request.left, vx);
-        const int64_t t = std::max<int64_t>(request.top, vy);
-        const int64_t r = std::min<int64_t>(int64_t(request.left) + request.width,
-                                            int64_t(vx) + GetSystemMetrics(SM_CXVIRTUALSCREEN));
-        const int64_t b = std::min<int64_t>(int64_t(request.top) + request.height,
-                                            int64_t(vy) + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+        const int64_t l = std::max<int64_t>(request.left, screens.left);
+        const int64_t t = std::max<int64_t>(request.top, screens.top);
+        const int64_t r =
+            std::min<int64_t>(int64_t(request.left) + request.width, int64_t(screens.left) + screens.width);
+        const int64_t b =
+            std::min<int64_t>(int64_t(request.top) + request.height, int64_t(screens.top) + screens.height);
         // A large rectangle goes in bands of rows: the platform holds a picture of each block it
         // copies on the way, which then stays small beside the bitmap.
         const int64_t rowBytes = (r - l) * 4;

@@ -34,8 +34,9 @@ public:
     void Expect(const CaptureRequest& request);
     void Forget();
     // Claims the clipboard for `request` when it goes there, which frees the previous picture,
-    // then makes the bitmap and brings its memory in unless Expect made one of its size, so that
-    // the copy that follows waits for neither (done during the pause before the copy).
+    // reads where the screens are, then makes the bitmap and brings its memory in unless Expect
+    // made one of its size, so that the copy that follows waits for none of it (done during the
+    // pause before the copy).
     void Prepare(const CaptureRequest& request);
     // Takes the snapshot `request` asks for, with the bitmap Prepare made when it fits. Returns
     // false when the picture should have gone on the clipboard and another program held it. An
@@ -55,5 +56,12 @@ private:
     vcl::PreviousFile previous_;           // the picture the next file replaces, held by Expect
     bool claimTried_ = false;              // Prepare asked for the clipboard, for the next Take
     bool claimed_ = false;                 // and had it
+    // The virtual screen (every monitor's bounding rectangle), read by Prepare for the next Take.
+    struct Screens {
+        int left = 0, top = 0, width = 0, height = 0;
+        static Screens Now();
+    };
+    bool screensRead_ = false;
+    Screens screens_;
     std::vector<uint8_t> kept_;
 };
