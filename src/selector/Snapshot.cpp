@@ -116,11 +116,16 @@ void Snapshot::Prepare(const CaptureRequest& request) {
 }
 
 bool Snapshot::Take(const CaptureRequest& request) {
-    // The picture the new file replaces is let go when the write is done or has failed.
+    // The picture the new file replaces is let go when the write is done or has failed, and
+    // the clipboard told.
     struct LetGo {
         PreviousFile& previous;
-        ~LetGo() { previous.Let(); }
-    } letGo{previous_};
+        TClipboard& clipboard;
+        ~LetGo() {
+            previous.Let();
+            clipboard.FileDone();
+        }
+    } letGo{previous_, clipboard_};
     kept_.clear();
     std::shared_ptr<TBitmap> made = std::move(ready_);
     const bool claimTried = claimTried_;

@@ -284,25 +284,45 @@ namespace {
 
 int bridgeWakes = 0;
 
-// A stand-in for a platform's clipboard bridge: a message-only window that counts its wakes.
 LRESULT CALLBACK CountWakes(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NULL) ++bridgeWakes;
     return DefWindowProcW(window, msg, wParam, lParam);
 }
 
+// A stand-in for a platform's clipboard bridge: a message-only window of a class of its own,
+// its messages handled by `proc`; gone with the object.
+class StandInBridge {
+public:
+    StandInBridge(const wchar_t* className, WNDPROC proc) : className_(className) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = className;
+        if (RegisterClassW(&wc))
+            window_ = CreateWindowExW(0, className, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    }
+    ~StandInBridge() {
+        if (window_) DestroyWindow(window_);
+        UnregisterClassW(className_, GetModuleHandleW(nullptr));
+    }
+    StandInBridge(const StandInBridge&) = delete;
+    StandInBridge& operator=(const StandInBridge&) = delete;
+
+    bool Made() const { return window_ != nullptr; }
+    const wchar_t* ClassName() const { return className_; }
+
+private:
+    const wchar_t* className_;
+    HWND window_ = nullptr;
+};
+
 }  // namespace
 
 TEST(Selector, TheClipboardWakesABridgeOnlyWhileThePictureIsItsOwn) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = CountWakes;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"RecorteTestBridge";
-    ASSERT_TRUE(RegisterClassW(&wc));
-    HWND bridge =
-        CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-    ASSERT_TRUE(bridge);
+    const StandInBridge bridge(L"RecorteTestBridge", CountWakes);
+    ASSERT_TRUE(bridge.Made());
     {
-        vcl::TClipboard clipboard(wc.lpszClassName);
+        vcl::TClipboard clipboard(bridge.ClassName());
         ASSERT_TRUE(clipboard.Claim());
         bridgeWakes = 0;
         EXPECT_TRUE(PumpUntil([] { return bridgeWakes >= 3; }, 2000)) << "woken while the clipboard is its";
@@ -327,8 +347,6 @@ TEST(Selector, TheClipboardWakesABridgeOnlyWhileThePictureIsItsOwn) {
         Pump(10 * vcl::TClipboard::kWakeMs);
         EXPECT_EQ(bridgeWakes, 0);
     }
-    DestroyWindow(bridge);
-    UnregisterClassW(wc.lpszClassName, wc.hInstance);
 }
 
 namespace {
@@ -358,20 +376,14 @@ std::shared_ptr<vcl::TBitmap> Picture(int width, int height) {
 // have rendered: a claim announces nothing, and the picture comes whole, without the program's
 // thread; elsewhere the formats are announced at the claim and made on request.
 TEST(Selector, BesideABridgeThePictureGoesOnTheClipboardWhole) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"RecorteTestBridge2";
-    ASSERT_TRUE(RegisterClassW(&wc));
-    HWND bridge =
-        CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-    ASSERT_TRUE(bridge);
+    const StandInBridge bridge(L"RecorteTestBridge2", DefWindowProcW);
+    ASSERT_TRUE(bridge.Made());
     struct Row {
         const char* name;
         const wchar_t* bridgeClass;
         bool announcedAtClaim;
     } rows[] = {
-        {"beside a bridge", wc.lpszClassName, false},
+        {"beside a bridge", bridge.ClassName(), false},
         {"without one", L"RecorteNoSuchBridge", true},
     };
     for (const Row& r : rows) {
@@ -405,14 +417,12 @@ TEST(Selector, BesideABridgeThePictureGoesOnTheClipboardWhole) {
     {
         // A picture whose claim was followed by another never lands on the later one.
         ASSERT_TRUE(PutTextOnClipboard());
-        vcl::TClipboard clipboard(wc.lpszClassName);
+        vcl::TClipboard clipboard(bridge.ClassName());
         ASSERT_TRUE(clipboard.Claim());
         clipboard.Provide(Picture(1500, 1000));
         ASSERT_TRUE(clipboard.Claim());
     }
     EXPECT_EQ(ClipboardFormats().size(), 0u) << "the later claim's clipboard holds nothing";
-    DestroyWindow(bridge);
-    UnregisterClassW(wc.lpszClassName, wc.hInstance);
 }
 
 TEST(Selector, FailedCopyWritesNothingAndSaysSo) {

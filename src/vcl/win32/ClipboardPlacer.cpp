@@ -6,50 +6,60 @@
 
 namespace vcl {
 
-ClipboardPlacer::ClipboardPlacer(HWND owner, UINT png) : owner_(owner), png_(png) {}
+ClipboardPlacer::ClipboardPlacer(HWND owner, UINT png)
+    : owner_(owner),
+      png_(png),
+      work_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      fileDone_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+    InitializeCriticalSection(&lock_);
+}
 
 ClipboardPlacer::~ClipboardPlacer() {
-    if (!thread_.joinable()) return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
+    if (thread_) {
+        EnterCriticalSection(&lock_);
         quit_ = true;
+        LeaveCriticalSection(&lock_);
+        SetEvent(work_);
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
     }
-    changed_.notify_all();
-    thread_.join();
+    CloseHandle(fileDone_);
+    CloseHandle(work_);
+    DeleteCriticalSection(&lock_);
 }
 
 void ClipboardPlacer::Place(std::shared_ptr<TBitmap> picture) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back(Job{claim_, std::move(picture)});
-    }
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-    changed_.notify_all();
+    if (!work_ || !fileDone_) return;
+    ResetEvent(fileDone_);  // this picture's file is still to be written
+    EnterCriticalSection(&lock_);
+    picture_ = std::move(picture);
+    pictureClaim_ = claim_;
+    LeaveCriticalSection(&lock_);
+    if (!thread_) thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+    SetEvent(work_);
 }
 
-void ClipboardPlacer::Finish() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
-}
-
-void ClipboardPlacer::Run() {
-    std::unique_lock<std::mutex> lock(mutex_);
+DWORD WINAPI ClipboardPlacer::Run(void* self) {
+    auto& placer = *static_cast<ClipboardPlacer*>(self);
     for (;;) {
-        changed_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;  // quit, with nothing left to place
-        const Job job = std::move(jobs_.front());
-        jobs_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        PlaceNow(job);
-        lock.lock();
-        busy_ = false;
-        changed_.notify_all();
+        WaitForSingleObject(placer.work_, INFINITE);
+        EnterCriticalSection(&placer.lock_);
+        std::shared_ptr<TBitmap> picture = std::move(placer.picture_);
+        placer.picture_.reset();
+        const unsigned claim = placer.pictureClaim_;
+        const bool quit = placer.quit_;
+        LeaveCriticalSection(&placer.lock_);
+        if (picture) {
+            // The file goes first: the command waits for it, and for nothing made here.
+            if (!quit) WaitForSingleObject(placer.fileDone_, kFileMs);
+            placer.PlaceNow(picture, claim);
+        }
+        if (quit) return 0;
     }
 }
 
-void ClipboardPlacer::PlaceNow(const Job& job) {
-    if (job.claim != claim_) return;
+void ClipboardPlacer::PlaceNow(const std::shared_ptr<TBitmap>& picture, unsigned claim) {
+    if (claim != claim_) return;
     // The PNG goes last: a program that finds it announced (a browser's paste asks for the
     // list first) finds the others there too and the clipboard about to be closed.
     struct Format {
@@ -57,16 +67,16 @@ void ClipboardPlacer::PlaceNow(const Job& job) {
         HGLOBAL memory;
     } formats[] = {{CF_DIBV5, nullptr}, {CF_DIB, nullptr}, {png_, nullptr}};
     try {
-        formats[0].memory = job.picture->ClipboardDib(true);
-        formats[1].memory = job.picture->ClipboardDib(false);
-        formats[2].memory = job.picture->ClipboardPng();
+        formats[0].memory = picture->ClipboardDib(true);
+        formats[1].memory = picture->ClipboardDib(false);
+        formats[2].memory = picture->ClipboardPng();
     } catch (const std::exception&) {
         // Out of memory: what could be made goes on the clipboard.
     }
     bool open = false;
-    for (int i = 0; i < kTries && job.claim == claim_ && !(open = OpenClipboard(owner_) != 0); ++i) Sleep(kRetryMs);
+    for (int i = 0; i < kTries && claim == claim_ && !(open = OpenClipboard(owner_) != 0); ++i) Sleep(kRetryMs);
     // The clipboard open, no claim can come between the check and the placing.
-    const bool current = open && job.claim == claim_ && GetClipboardOwner() == owner_;
+    const bool current = open && claim == claim_ && GetClipboardOwner() == owner_;
     for (Format& f : formats) {
         if (f.memory && current && SetClipboardData(f.id, f.memory)) f.memory = nullptr;
         if (f.memory) GlobalFree(f.memory);

@@ -3,11 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace vcl {
 
@@ -17,48 +13,48 @@ class TBitmap;
 // a platform whose bridge to another clipboard must never ask the program to render one: Wine's
 // bridge to the X clipboard, after waiting for a rendered format (WM_RENDERFORMAT's reply),
 // sleeps until its next X event with its answer unsent, so the X program that asked waits for
-// seconds. The formats ("PNG", CF_DIBV5, CF_DIB) are made off the program's own thread, which
-// meanwhile writes the file. A picture is placed only while the clipboard still holds the claim
-// it was made for: the owner's window owns it, and no later claim has been made.
+// seconds. The formats ("PNG", CF_DIBV5, CF_DIB) are made off the program's own thread once the
+// capture's file is written (or kFileMs after the picture came, if the write takes longer), so
+// that the write shares the machine with none of it. A picture is placed only while the
+// clipboard still holds the claim it was made for: the owner's window owns it, and no later
+// claim has been made.
 class ClipboardPlacer {
 public:
     static constexpr int kTries = 100;     // openings tried for one picture
     static constexpr DWORD kRetryMs = 10;  // the wait between two tries
+    static constexpr DWORD kFileMs = 100;  // the longest a picture waits for the file's write
 
     // `owner` is the window that claimed the clipboard; `png` the registered "PNG" format.
     ClipboardPlacer(HWND owner, UINT png);
-    // Places what is queued, then the thread ends.
+    // Places the picture still waiting, at once, then the thread ends.
     ~ClipboardPlacer();
     ClipboardPlacer(const ClipboardPlacer&) = delete;
     ClipboardPlacer& operator=(const ClipboardPlacer&) = delete;
 
-    // A new claim: pictures queued for earlier ones are no longer placed. Called while the
+    // A new claim: a picture given for an earlier one is no longer placed. Called while the
     // clipboard is open for the claim.
     void NewClaim() { ++claim_; }
-    // Makes the picture's formats and puts them on the clipboard for the current claim.
+    // The picture for the current claim, placed once FileDone says so (or kFileMs have passed).
     void Place(std::shared_ptr<TBitmap> picture);
-    // Waits until every picture queued so far is placed or dropped.
-    void Finish();
+    // The capture's file is written, or its write has failed: the picture waits no longer.
+    void FileDone() { SetEvent(fileDone_); }
 
 private:
-    struct Job {
-        unsigned claim;
-        std::shared_ptr<TBitmap> picture;
-    };
-    // The thread: takes each job in turn until the end.
-    void Run();
-    // Makes the job's formats and places them, or frees them when the claim is gone.
-    void PlaceNow(const Job& job);
+    // The thread: takes each picture as it comes, until the end.
+    static DWORD WINAPI Run(void* self);
+    // Makes the picture's formats and places them, or frees them when its claim is gone.
+    void PlaceNow(const std::shared_ptr<TBitmap>& picture, unsigned claim);
 
     const HWND owner_;
     const UINT png_;
     std::atomic<unsigned> claim_{0};
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Job> jobs_;
-    bool busy_ = false;
+    CRITICAL_SECTION lock_;             // guards what follows
+    std::shared_ptr<TBitmap> picture_;  // the picture waiting, if any
+    unsigned pictureClaim_ = 0;         // the claim it was given for
     bool quit_ = false;
-    std::thread thread_;
+    HANDLE work_ = nullptr;      // set when a picture comes, and at the end
+    HANDLE fileDone_ = nullptr;  // set by FileDone
+    HANDLE thread_ = nullptr;
 };
 
 }  // namespace vcl

@@ -19,8 +19,8 @@ class TBitmap;
 // is still owed when the program ends is rendered then, so the picture outlives the program.
 // Where a platform bridges the clipboard to another one (Wine's to the X one), the bridge must
 // never be asked to wait for a rendering: a claim then only empties the clipboard, and the
-// picture goes on it with every format made, from a thread of its own (ClipboardPlacer), while
-// the program writes the file. The bridge is also woken every kWakeMs while the picture is the
+// picture goes on it with every format made, from a thread of its own (ClipboardPlacer), once
+// the program has written the file. The bridge is also woken every kWakeMs while the picture is the
 // clipboard's (ClipboardBridge), so that its answers to other programs do not wait for
 // something else to wake it.
 class TClipboard : public TWindow {
@@ -44,6 +44,9 @@ public:
     // The picture the announced formats are made of (a bitmap of the screen's depth, opaque);
     // beside a bridge, the picture whose formats are made now and placed on the clipboard.
     void Provide(std::shared_ptr<TBitmap> picture);
+    // The capture's file is written, or its write failed: beside a bridge, the picture goes on
+    // the clipboard now (ClipboardPlacer waits for this, a little).
+    void FileDone() { placer_->FileDone(); }
     // Takes back the announcement of a Claim whose picture never came (the screen copy failed):
     // the clipboard is emptied, if it is still this window's, so that it promises nothing.
     void Withdraw();
