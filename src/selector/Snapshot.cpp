@@ -172,7 +172,8 @@ bool Snapshot::Take(const CaptureRequest& request) {
     // The clipboard, claimed before the copy, renders this picture from now on, whenever a
     // program asks: while the file is written a request waits for the handler's end (the
     // message loop), and is answered even when the file cannot be written. Beside a bridge to
-    // another clipboard the picture is placed on it whole meanwhile, from another thread.
+    // another clipboard the picture is placed on it whole, from another thread, once the file
+    // is written.
     if (claimed) clipboard_.Provide(made);
     if (request.fileName.empty()) {
         kept_ = bitmap.SaveToBytes();

@@ -31,8 +31,9 @@ public:
     ClipboardPlacer(const ClipboardPlacer&) = delete;
     ClipboardPlacer& operator=(const ClipboardPlacer&) = delete;
 
-    // A new claim: a picture given for an earlier one is no longer placed. Called while the
-    // clipboard is open for the claim.
+    // A new claim, or a claim taken back: a picture given for an earlier one is no longer
+    // placed. A claim calls it while it holds the clipboard open, so that no placing comes
+    // between.
     void NewClaim() { ++claim_; }
     // The picture for the current claim, placed once FileDone says so (or kFileMs have passed).
     void Place(std::shared_ptr<TBitmap> picture);
