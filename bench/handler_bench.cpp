@@ -42,6 +42,7 @@
 #include "precision/Medida.h"
 #include "selector/selector_form.h"
 #include "vcl/win32/Graphics.h"
+#include "vcl/gdi/TopDown32.h"
 
 namespace {
 

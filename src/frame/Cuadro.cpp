@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "vcl/layout/LayoutLoader.h"
+
 using namespace vcl;
 
 TForm3* Form3 = nullptr;
@@ -13,7 +15,7 @@ const HandlerTable<TForm3> kHandlers = {{"FormCanResize", &TForm3::FormCanResize
 
 TForm3::TForm3(TComponent* owner) : TForm(owner) {
     ActivateOnShow = false;  // the rubber band never takes the focus from the selector
-    LoadLayout("TForm3");
+    vcl::LayoutLoader::Load(*this, "TForm3");
     BindControl(Bevel1, "Bevel1");
 }
 

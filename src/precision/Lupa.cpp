@@ -1,5 +1,7 @@
 #include "precision/Lupa.h"
 
+#include "vcl/layout/LayoutLoader.h"
+
 using namespace vcl;
 
 TForm6* Form6 = nullptr;
@@ -7,7 +9,7 @@ TForm6* Form6 = nullptr;
 TForm6::TForm6(TComponent* owner) : TForm(owner) {
     ActivateOnShow = false;  // beside the cursor of a drag the selector holds: never the focus
     TakesMouse = false;
-    LoadLayout("TForm6");
+    vcl::LayoutLoader::Load(*this, "TForm6");
     BindControl(Magnifier1, "Magnifier1");
 }
 

@@ -1,6 +1,7 @@
 #include "precision/Medida.h"
 
 #include "vcl/win32/Win32Text.h"
+#include "vcl/layout/LayoutLoader.h"
 
 using namespace vcl;
 
@@ -9,7 +10,7 @@ TForm5* Form5 = nullptr;
 TForm5::TForm5(TComponent* owner) : TForm(owner) {
     ActivateOnShow = false;  // beside the cursor of a drag the selector holds: never the focus
     TakesMouse = false;
-    LoadLayout("TForm5");
+    vcl::LayoutLoader::Load(*this, "TForm5");
     BindControl(Label1, "Label1");
     BindControl(Bevel1, "Bevel1");
 }

@@ -16,6 +16,7 @@
 #include "vcl/win32/ReplacedFile.h"
 #include "vcl/win32/ScreenPatch.h"
 #include "vcl/win32/Win32Text.h"
+#include "vcl/layout/LayoutLoader.h"
 
 using namespace vcl;
 using model::Bounds;
@@ -120,7 +121,7 @@ Exception ReadBackError(const std::string& cause) {
 }  // namespace
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
-    LoadLayout("TForm1");
+    vcl::LayoutLoader::Load(*this, "TForm1");
     BindControl(Fondo, "Fondo");
     BindControl(iz_ar, "iz_ar");
     BindControl(de_ar, "de_ar");

@@ -16,6 +16,7 @@
 #include "model/DragAidPlacement.h"
 #include "vcl/gdi/GdiCounter.h"
 #include "vcl/win32/Graphics.h"
+#include "vcl/gdi/TopDown32.h"
 
 using namespace wintest;
 

@@ -17,6 +17,7 @@
 #include "WinTestSupport.h"
 #include "vcl/core/LayoutSchema.h"
 #include "vcl/core/PixelBuffer.h"
+#include "vcl/layout/LayoutLoader.h"
 #include "logo/logo_form.h"
 #include "frame/Cuadro.h"
 #include "precision/Lupa.h"
@@ -30,7 +31,7 @@ namespace {
 class TTestForm : public vcl::TForm {
 public:
     explicit TTestForm(vcl::TComponent* owner) : TForm(owner) {}
-    void Load(const std::string& text) { LoadLayoutText(text, "TForm9", "test.form"); }
+    void Load(const std::string& text) { vcl::LayoutLoader::LoadText(*this, text, "TForm9", "test.form"); }
     void Clicked(vcl::TObject*) {}
     void Moved(vcl::TObject*, vcl::TShiftState, int, int) {}
 
@@ -84,7 +85,7 @@ namespace {
 class TTableForm : public vcl::TForm {
 public:
     explicit TTableForm(vcl::TComponent* owner) : TForm(owner) {}
-    void Load(const std::string& text) { LoadLayoutText(text, "TForm9", "table.form"); }
+    void Load(const std::string& text) { vcl::LayoutLoader::LoadText(*this, text, "TForm9", "table.form"); }
     template <class T>
     T& Control() {
         auto* c = dynamic_cast<T*>(FindComponent("C"));

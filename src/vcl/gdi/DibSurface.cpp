@@ -1,6 +1,6 @@
 #include "vcl/gdi/DibSurface.h"
 
-#include "vcl/win32/Graphics.h"
+#include "vcl/gdi/TopDown32.h"
 
 namespace vcl {
 

@@ -5,6 +5,7 @@
 #include "vcl/gdi/PaintDC.h"
 #include "vcl/core/PixelBuffer.h"
 #include "vcl/win32/TControl.h"
+#include "vcl/gdi/TopDown32.h"
 
 namespace vcl {
 

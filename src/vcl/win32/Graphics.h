@@ -1,8 +1,7 @@
 #pragma once
 
 // Colour conversions between the class library's TColor, Win32's COLORREF and buffer pixels,
-// system colours as the system shows them (the arithmetic is ColorMath's); the picture header
-// and the font the class library draws with.
+// system colours as the system shows them (the arithmetic is ColorMath's), and the font the class library draws with.
 
 #include <windows.h>
 
@@ -18,8 +17,6 @@ uint32_t ColorToRGB(TColor color);
 // The colour as a buffer pixel, 0x00RRGGBB.
 uint32_t ColorToPixel(TColor color);
 
-// The header of a 32-bit top-down picture of width x height, rows of 0x00RRGGBB pixels.
-BITMAPINFO TopDown32(int width, int height);
 // A new font of that face and height (negative: the character height in pixels), owned by the
 // caller; null when the system cannot make one.
 HFONT MakeFont(const std::string& name, int height);

@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 
-#include "vcl/win32/TApplication.h"
+#include "vcl/win32/THintTracker.h"
 #include "vcl/win32/TControl.h"
 #include "vcl/win32/TWindow.h"
 
@@ -40,7 +40,7 @@ void MouseRouter::Move(WPARAM wParam, LPARAM lParam) {
     // While a press holds the mouse, the hint stays with the control that has it: a window that
     // follows the mouse (the selector dragged by its background) reports moves over whatever
     // lies under the cursor before the window has caught up.
-    Application->HintMouseMove(target);
+    if (hints_) hints_->HintMouseMove(target);
     if (target) target->MouseMove(ShiftOf(wParam), x - target->Left(), y - target->Top());
 }
 
@@ -53,7 +53,7 @@ void MouseRouter::Button(UINT msg, WPARAM wParam, LPARAM lParam) {
     const TShiftState shift = ShiftOf(wParam);
     HWND window = window_.WindowHandle();
     if (down) {
-        Application->CancelHint();
+        if (hints_) hints_->CancelHint();
         TControl* target = controls_.ControlAt(x, y);
         if (!target) return;
         if (button == TMouseButton::mbLeft) {
@@ -61,7 +61,7 @@ void MouseRouter::Button(UINT msg, WPARAM wParam, LPARAM lParam) {
             // control wherever the cursor goes, and no hint shows until the release.
             captured_ = target;
             pressed_ = target;
-            Application->HoldHints(target);
+            if (hints_) hints_->HoldHints(target);
             SetCapture(window);
         }
         target->MouseDown(button, shift, x - target->Left(), y - target->Top());
@@ -74,10 +74,10 @@ void MouseRouter::Button(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (captured_) target = captured_;
         click = pressed_ && pressed_ == target && target->ContainsPoint(x, y);
         if (captured_) {
-            Application->ReleaseHints();
+            if (hints_) hints_->ReleaseHints();
             // Released off the window: the mouse has left the pressed control, so coming back
             // to it shows its hint again.
-            if (!over) Application->HintMouseMove(nullptr);
+            if (!over && hints_) hints_->HintMouseMove(nullptr);
         }
         captured_ = nullptr;
         pressed_ = nullptr;
@@ -90,12 +90,12 @@ void MouseRouter::Button(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void MouseRouter::Leave() {
     trackingLeave_ = false;
-    Application->HintMouseMove(nullptr);
+    if (hints_) hints_->HintMouseMove(nullptr);
 }
 
 void MouseRouter::CaptureChanged(HWND newCapture) {
     if (newCapture != window_.WindowHandle()) {
-        if (captured_) Application->ReleaseHints();
+        if (captured_ && hints_) hints_->ReleaseHints();
         captured_ = nullptr;
         pressed_ = nullptr;
     }
@@ -123,7 +123,7 @@ bool MouseRouter::SetControlCursor() {
 }
 
 void MouseRouter::Reset() {
-    if (captured_) Application->ReleaseHints();
+    if (captured_ && hints_) hints_->ReleaseHints();
     captured_ = nullptr;
     pressed_ = nullptr;
     trackingLeave_ = false;

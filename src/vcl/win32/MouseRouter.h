@@ -6,6 +6,7 @@ namespace vcl {
 
 class TControl;
 class TWindow;
+class THintTracker;
 
 // What the router needs of the window whose mouse it routes: the control at a point of it.
 class TControlFinder {
@@ -23,7 +24,9 @@ protected:
 // mouse leaving the window, and shows each control's cursor.
 class MouseRouter {
 public:
-    MouseRouter(const TWindow& window, const TControlFinder& controls) : window_(window), controls_(controls) {}
+    // `hints` hears what the mouse does for the hints; nullptr for a window without any.
+    MouseRouter(const TWindow& window, const TControlFinder& controls, THintTracker* hints)
+        : window_(window), controls_(controls), hints_(hints) {}
     MouseRouter(const MouseRouter&) = delete;
     MouseRouter& operator=(const MouseRouter&) = delete;
 
@@ -47,6 +50,7 @@ private:
 
     const TWindow& window_;
     const TControlFinder& controls_;
+    THintTracker* hints_;
     TControl* captured_ = nullptr;  // the control a left-button press captured the mouse to
     TControl* pressed_ = nullptr;   // the control the left button went down on, for its click
     bool trackingLeave_ = false;

@@ -1,6 +1,6 @@
 #include "vcl/win32/TApplication.h"
 
-#include "vcl/win32/Dialogs.h"
+#include "vcl/win32/MessageDialog.h"
 #include "vcl/win32/TControl.h"
 #include "vcl/win32/TForm.h"
 #include "vcl/win32/THintWindow.h"
@@ -101,7 +101,13 @@ void TApplication::ShowException(const std::exception& e) {
     std::string text = e.what();
     if (text.empty()) text = "Error";
     if (text.back() != '.' && text.back() != '!') text += '.';
-    MessageDialog(text, MB_ICONERROR);
+    MessageDialog(text, title_, MB_ICONERROR, ShownMainWindow());
+}
+
+HWND TApplication::ShownMainWindow() const {
+    if (!mainForm_ || !mainForm_->Visible()) return nullptr;
+    HWND h = mainForm_->Handle();
+    return IsWindowVisible(h) ? h : nullptr;
 }
 
 void TApplication::HintMouseMove(TControl* control) {

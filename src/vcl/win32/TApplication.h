@@ -12,6 +12,7 @@
 #include "vcl/win32/ExceptionGuard.h"
 #include "vcl/win32/Exceptions.h"
 #include "vcl/win32/TComponent.h"
+#include "vcl/win32/TFormHost.h"
 #include "vcl/win32/TWindow.h"
 
 namespace vcl {
@@ -23,7 +24,7 @@ class THintWindow;
 // The program as a whole: creates the forms (the first is the main form), runs the message
 // loop until the main form closes, shows hints, and displays every exception that escapes a handler.
 // Its hidden window owns the forms and carries the hint timers.
-class TApplication : public TComponent, public TWindow {
+class TApplication : public TComponent, public TWindow, public TFormHost {
 public:
     TApplication();
     ~TApplication() override;
@@ -58,15 +59,18 @@ public:
     // Runs `work` as soon as the message loop takes messages: after what comes before the loop
     // (the main form shown), and before any input the loop takes, which waits behind it. `key`
     // is who asked; Forget(key) drops what it asked for that has not run yet.
-    void OnLoop(const void* key, std::function<void()> work);
-    void Forget(const void* key);
+    void OnLoop(const void* key, std::function<void()> work) override;
+    void Forget(const void* key) override;
     // Shows the main form and runs the message loop until the main form is closed; then frees
     // the forms.
     void Run();
-    void Terminate();
+    void Terminate() override;
 
-    TForm* MainForm() const { return mainForm_; }
-    HWND Handle();
+    TForm* MainForm() const override { return mainForm_; }
+    HWND Handle() override;
+    // The main form's window while it is on the screen, else nullptr: what a message box stands
+    // in front of.
+    HWND ShownMainWindow() const;
     // Before a copy of the area (screen pixels): every form hidden in this handler that still
     // shows over it leaves the screen now; the others go when the handler is done.
     void UncoverArea(int left, int top, int width, int height);
@@ -81,15 +85,15 @@ public:
     int HintHidePause() const { return hintHidePause_; }
     void SetHintHidePause(int ms) { hintHidePause_ = ms; }
     // Forms report the control under the mouse on every move (nullptr when it leaves them).
-    void HintMouseMove(TControl* control);
+    void HintMouseMove(TControl* control) override;
     // A button press hides the hint until the mouse moves to another control; so does a
     // command that copies the screen.
-    void CancelHint();
+    void CancelHint() override;
     // A left-button press that captures the mouse to `control`: the hint goes, and none shows
     // until ReleaseHints, whatever the mouse passes over; the hint then stays off until the
     // mouse goes to another control.
-    void HoldHints(TControl* control);
-    void ReleaseHints();
+    void HoldHints(TControl* control) override;
+    void ReleaseHints() override;
     // The hint now on screen, empty when none is shown.
     std::string ShownHint() const;
 

@@ -1,7 +1,6 @@
 #include "vcl/win32/TControl.h"
 
 #include "vcl/core/LayoutSchema.h"
-#include "vcl/win32/TForm.h"
 
 namespace vcl {
 

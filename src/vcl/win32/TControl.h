@@ -3,11 +3,11 @@
 #include <string>
 
 #include "vcl/win32/TComponent.h"
+#include "vcl/win32/TControlParent.h"
 
 namespace vcl {
 
 class PixelBuffer;
-class TForm;
 
 // A control on a form: its bounds in the form's client coordinates, visibility, cursor, hint and
 // mouse events. Controls without a window of their own are painted and hit-tested by their form.
@@ -15,8 +15,8 @@ class TControl : public TComponent {
 public:
     explicit TControl(TComponent* owner) : TComponent(owner) {}
 
-    TForm* Parent() const { return parent_; }
-    virtual void SetParent(TForm* form) { parent_ = form; }
+    TControlParent* Parent() const { return parent_; }
+    virtual void SetParent(TControlParent* parent) { parent_ = parent; }
 
     int Left() const { return left_; }
     int Top() const { return top_; }
@@ -57,7 +57,7 @@ public:
     TMouseEvent OnMouseUp;
 
 private:
-    TForm* parent_ = nullptr;
+    TControlParent* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
     TAlign align_ = TAlign::alNone;

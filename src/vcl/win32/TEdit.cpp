@@ -2,7 +2,6 @@
 
 #include "vcl/win32/Graphics.h"
 #include "vcl/core/LayoutSchema.h"
-#include "vcl/win32/TForm.h"
 #include "vcl/win32/Win32Text.h"
 
 namespace vcl {

@@ -5,9 +5,7 @@
 
 #include "vcl/gdi/GdiCounter.h"
 #include "vcl/win32/Graphics.h"
-#include "vcl/layout/LayoutLoader.h"
 #include "vcl/core/LayoutSchema.h"
-#include "vcl/win32/TApplication.h"
 #include "vcl/win32/TControl.h"
 #include "vcl/win32/TWinControl.h"
 #include "vcl/win32/Win32Text.h"
@@ -21,10 +19,10 @@ const wchar_t kProgramIcon[] = L"MAINICON";
 
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TComponent(owner) {}
+TForm::TForm(TComponent* owner) : TComponent(owner), host_(dynamic_cast<TFormHost*>(owner)) {}
 
 TForm::~TForm() {
-    Application->Forget(this);
+    if (host_) host_->Forget(this);
     DestroyHandle();
 }
 
@@ -35,13 +33,13 @@ HWND TForm::Handle() {
 }
 
 void TForm::CreateHandle() {
-    const bool isMain = Application->MainForm() == this;
+    const bool isMain = IsMainForm();
     DWORD exStyle = isMain ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
     if (formStyle_ == TFormStyle::fsStayOnTop) exStyle |= WS_EX_TOPMOST;
     // A decoration never takes the keyboard: a window manager that focuses each new window is
     // sent back to the active one.
     if (!ActivateOnShow) exStyle |= WS_EX_NOACTIVATE;
-    HWND owner = isMain ? nullptr : Application->Handle();
+    HWND owner = isMain || !host_ ? nullptr : host_->Handle();
     // A form that never activates (a decoration) is a plain popup, which Wine keeps out of a
     // window manager's hands: the display server moves, reshapes and hides it the moment the
     // program asks, where a manager would do it only when it gets to it (and would answer a move
@@ -144,9 +142,14 @@ GdiRegion TForm::CopyOf(HRGN region) {
     return copy;
 }
 
+TForm* TForm::OtherMainForm() const {
+    TForm* main = host_ ? host_->MainForm() : nullptr;
+    return main == this ? nullptr : main;
+}
+
 void TForm::CutOutMainWindow(HRGN shape) const {
-    const TForm* main = Application->MainForm();
-    if (!main || main == this || !main->visible_ || !main->WindowHandle()) return;
+    const TForm* main = OtherMainForm();
+    if (!main || !main->visible_ || !main->WindowHandle()) return;
     const int dx = main->left_ - left_, dy = main->top_ - top_;
     if (dx >= width_ || dy >= height_ || dx + main->width_ <= 0 || dy + main->height_ <= 0) return;  // apart
     GdiRegion front(CreateRectRgn(0, 0, 0, 0));
@@ -216,8 +219,8 @@ void TForm::Show() {
             CutOutMainWindow(shape.Get());
             shape.HandToWindow(h, true);
         }
-        TForm* main = Application->MainForm();
-        const bool mainShown = main && main != this && main->visible_ && main->WindowHandle();
+        TForm* main = OtherMainForm();
+        const bool mainShown = main && main->visible_ && main->WindowHandle();
         // A decoration of the normal band goes to the top of that band, right below every
         // always-on-top window: placed after an always-on-top main window it would join that
         // band whenever another always-on-top window (a hidden one too) follows the main one.
@@ -237,7 +240,7 @@ void TForm::Show() {
     }
     // The program's icon, which only the taskbar and the window list show, comes once the loop
     // runs: loading it holds up nothing on the screen then.
-    if (first && Application->MainForm() == this) Application->OnLoop(this, [this] { ShowProgramIcon(); });
+    if (first && IsMainForm()) host_->OnLoop(this, [this] { ShowProgramIcon(); });
     UpdateWindow(h);  // painted at once: a splash may be hidden again before the loop runs
     // The controls' own windows, and the font they show, once the form is on screen: a window
     // made to be shown waits only for what it draws.
@@ -313,7 +316,7 @@ void TForm::Close() {
     if (OnCloseQuery) OnCloseQuery(this, canClose);
     if (!canClose) return;
     Hide();
-    if (Application->MainForm() == this) Application->Terminate();
+    if (IsMainForm()) host_->Terminate();
 }
 
 void TForm::Repaint() {
@@ -377,12 +380,6 @@ void TForm::InsertControl(TControl* control) {
 }
 
 // ---- layout ----
-
-void TForm::LoadLayout(const std::string& className) { LayoutLoader::Load(*this, className); }
-
-void TForm::LoadLayoutText(std::string_view text, const std::string& className, const std::string& source) {
-    LayoutLoader::LoadText(*this, text, className, source);
-}
 
 TEventHandler TForm::ResolveHandler(const std::string&) { return {}; }
 
@@ -479,7 +476,7 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE: Close(); return 0;
         case WM_ENDSESSION:
             // Windows is ending: the main form's clean-up runs as on any close.
-            if (wParam && Application->MainForm() == this && OnCloseQuery) {
+            if (wParam && IsMainForm() && OnCloseQuery) {
                 bool canClose = true;
                 OnCloseQuery(this, canClose);
             }

@@ -11,6 +11,8 @@
 #include "vcl/gdi/GdiObject.h"
 #include "vcl/win32/MouseRouter.h"
 #include "vcl/win32/TComponent.h"
+#include "vcl/win32/TControlParent.h"
+#include "vcl/win32/TFormHost.h"
 #include "vcl/win32/TWindow.h"
 
 namespace vcl {
@@ -25,8 +27,10 @@ class TControl;
 // it is moved, by the program, the system or a window manager. Bounds, shape and repaints asked
 // for while a message is handled reach the window together, as one move and one shape, before
 // the next message (or as soon as the form is shown, hidden or its handle is asked for).
-class TForm : public TComponent, public TWindow, public TControlFinder {
+class TForm : public TComponent, public TWindow, public TControlFinder, public TControlParent {
 public:
+    // The form's host is its owner when that hosts forms (the application); a form without one is
+    // never the main form and shows no hints.
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
@@ -51,9 +55,9 @@ public:
 
     TColor Color() const { return color_; }
     // The font the form's controls draw their text in, and its colour.
-    const std::string& FontName() const { return fontName_; }
-    int FontHeight() const { return fontHeight_; }
-    TColor FontColor() const { return fontColor_; }
+    const std::string& FontName() const override { return fontName_; }
+    int FontHeight() const override { return fontHeight_; }
+    TColor FontColor() const override { return fontColor_; }
     TBorderStyle BorderStyle() const { return borderStyle_; }
     // The resolution the layout was designed at; forms are not scaled by it.
     int PixelsPerInch() const { return pixelsPerInch_; }
@@ -81,8 +85,8 @@ public:
     // Paints the whole window now, or with the bounds and shape that wait for the window.
     void Repaint();
     // Paints whatever is marked for painting now, or with the bounds and shape that wait.
-    void Update();
-    void InvalidateArea(int left, int top, int width, int height);
+    void Update() override;
+    void InvalidateArea(int left, int top, int width, int height) override;
     // Applies what waits for the window and paints the whole of it at once, even inside a
     // handler that is not done yet.
     void PaintNow();
@@ -99,7 +103,7 @@ public:
 
     // The topmost visible control at a point of the client area, or nullptr.
     TControl* ControlAt(int x, int y) const override;
-    const std::vector<TControl*>& Controls() const { return controls_; }
+    const std::vector<TControl*>& Controls() const override { return controls_; }
     // Places a control made in code on the form, above the controls it has.
     void InsertControl(TControl* control);
 
@@ -116,12 +120,8 @@ public:
     void TakeKeyboard();
 
 protected:
-    // Reads the layout resource of that name (the form's class name) through LayoutLoader:
-    // creates the controls in order, sets every property and binds every handler. Fails with
-    // ELayoutError naming the line.
-    void LoadLayout(const std::string& className);
-    void LoadLayoutText(std::string_view text, const std::string& className, const std::string& source);
-    // The form's handler of that name, empty when it has none.
+    // The form's handler of that name, empty when it has none; LayoutLoader binds the layout's
+    // events through it.
     virtual TEventHandler ResolveHandler(const std::string& name);
     // Runs once, at the first Show, after the first placement and before the window is mapped:
     // a form that takes another size or shape as soon as it is on screen takes it here, so that
@@ -162,6 +162,9 @@ private:
     // Runs when the window has moved or changed size, whoever did it: the bounds follow it.
     void FollowWindowPos(const WINDOWPOS& pos);
     void AlignControls();
+    // The host's main form when that is another form, or nullptr.
+    TForm* OtherMainForm() const;
+    bool IsMainForm() const { return host_ && host_->MainForm() == this; }
 
     GdiFont font_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -186,7 +189,8 @@ private:
     bool unmapPending_ = false;    // hidden, to be unmapped when the handler is done
     GdiRegion pendingShape_;       // the shape that waits to reach the window
     GdiRegion ownShape_;           // a decoration's shape as given, before the main window is cut out
-    MouseRouter mouse_{*this, *this};
+    TFormHost* const host_;
+    MouseRouter mouse_{*this, *this, host_};
     ControlPainter painter_;
 };
 

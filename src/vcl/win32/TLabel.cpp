@@ -8,7 +8,6 @@
 #include "vcl/core/LayoutSchema.h"
 #include "vcl/core/PixelBuffer.h"
 #include "vcl/gdi/SelectedObject.h"
-#include "vcl/win32/TForm.h"
 #include "vcl/win32/Win32Text.h"
 
 namespace vcl {

@@ -10,8 +10,8 @@
 #include "vcl/gdi/MemoryDC.h"
 #include "vcl/core/PixelBuffer.h"
 #include "vcl/gdi/SelectedObject.h"
-#include "vcl/win32/TForm.h"
 #include "vcl/win32/Win32Text.h"
+#include "vcl/gdi/TopDown32.h"
 
 namespace vcl {
 
