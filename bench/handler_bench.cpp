@@ -90,6 +90,13 @@ struct Result {
     double handlerUs, messagesUs;
 };
 
+// The end of a drag without its capture, as a user ends one: Esc, then the release.
+void EndDragWithoutCapture() {
+    uint16_t esc = VK_ESCAPE;
+    Form1->FormKeyDown(Form1, esc, {});
+    Form1->iz_arMouseUp(Form1, vcl::TMouseButton::mbLeft, {}, 5, 5);
+}
+
 Result RecorteRun(int moves) {
     // The moves alone place the frame: the sampler, which would place it again from the real
     // cursor while the left button holds the drag, stands still.
@@ -108,8 +115,7 @@ Result RecorteRun(int moves) {
         messages += bench::NowMs() - t1;
     }
     // The end of the drag without its capture.
-    Form3->Close();
-    CornerDragActive = false;
+    EndDragWithoutCapture();
     Form1->Timer1->SetEnabled(true);
     bench::Pump(50);
     return {handler * 1000 / moves, messages * 1000 / moves};
@@ -168,8 +174,7 @@ int Breakdown(HWND floor, int moves) {
         Form3->Show(), lap();
         bench::DrainMessages();
     }
-    Form3->Close();
-    CornerDragActive = false;
+    EndDragWithoutCapture();
     Form1->Timer1->SetEnabled(true);
     const char* names[] = {"SetTop", "SetHeight", "SetLeft", "SetWidth", "Show"};
     for (int k = 0; k < 5; ++k) std::printf("step %s %.1f\n", names[k], steps[k] * 1000 / moves);

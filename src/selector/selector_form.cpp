@@ -156,10 +156,11 @@ void TForm1::FormActivate(TObject*) {
     // Every activation ends a corner drag, except the drag whose own press brought it: under a
     // window manager the activation a press asks for can arrive after the press, while the left
     // button still holds the drag.
-    if (!(cornerDragHeld_ && GetCapture() == Handle())) {
-        if (CornerDragActive) DragAids::Hide();
+    if (!(cornerDrag_.Held() && GetCapture() == Handle())) {
+        if (cornerDrag_.Active()) DragAids::Hide();
         LetPointerGo();
-        CornerDragActive = false;
+        cornerDrag_.Interrupt();
+        SetCornerDragActive();
     }
     Application->SetHintHidePause(900);
     TileShape().HandToWindow(Handle(), true);
@@ -322,8 +323,8 @@ void TForm1::Timer1Timer(TObject*) {
     // behind a resting mouse: the tick places it from the new sample, within one tick. While the
     // mouse rests the magnifier copies its pixels again: the screen may have changed under it, and
     // the display server may have moved the frame only after the placement's copy.
-    if (!CornerDragActive) return;
-    if (cornerDragHeld_ && (CursorPos.x != framePlacedFrom_.x || CursorPos.y != framePlacedFrom_.y))
+    if (!cornerDrag_.Active()) return;
+    if (cornerDrag_.Held() && (CursorPos.x != framePlacedFrom_.x || CursorPos.y != framePlacedFrom_.y))
         PlaceFrame();
     else
         DragAids::Refresh();
@@ -339,9 +340,8 @@ void TForm1::PressCorner(TMouseButton button, int anchorX, int anchorY) {
     SampleCursor();  // what the frame's first placement compares with is where the mouse is now
     AnchorX = anchorX;
     AnchorY = anchorY;
-    CornerDragActive = true;
-    cornerDragHeld_ = button == TMouseButton::mbLeft;
-    dragAbandoned_ = false;
+    cornerDrag_.Press(button == TMouseButton::mbLeft);
+    SetCornerDragActive();
     framePlacedFrom_ = CursorPos;
     // The region's size is known only at the release; the picture it replaces is held now.
     snapshot_.Expect(CaptureRequest{0, 0, 0, 0, kSnapshotFile, true});
@@ -356,13 +356,12 @@ void TForm1::de_abMouseDown(TObject*, TMouseButton b, TShiftState, int, int) {
 
 void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
     if (Key == VK_ESCAPE) {
-        if (!CornerDragActive) return;
+        if (!cornerDrag_.Active()) return;
         Form3->Close();
         DragAids::Hide();
         LetPointerGo();
-        CornerDragActive = false;
-        cornerDragHeld_ = false;
-        dragAbandoned_ = true;
+        cornerDrag_.Abandon();
+        SetCornerDragActive();
         snapshot_.Forget();
         return;
     }
@@ -371,8 +370,8 @@ void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
     // The arrow keys already waiting behind this one make one step with it, so that however fast
     // they come the program keeps up, and a release that follows them is handled next. During a
     // drag the pointer moves that the program's own steps cause are taken out with them.
-    ArrowKeys::TakeQueued(Handle(), CornerDragActive, step);
-    if (!CornerDragActive) {
+    ArrowKeys::TakeQueued(Handle(), cornerDrag_.Active(), step);
+    if (!cornerDrag_.Active()) {
         // No drag held: the tile itself moves, and with it the anchor of the next drag; it stays
         // wholly on the screens.
         MoveTileTo(Left() + step.dx, Top() + step.dy);
@@ -397,20 +396,14 @@ void TForm1::HoldPointerAfterWarp() {
     // whole virtual screen but its last column, which no drag down or right can reach anyway
     // (the far edge is not captured). It ends with the drag.
     // Once a drag: the confinement lasts through every later warp.
-    if (pointerHeld_) return;
     const ScreenRect reach = Monitors::PointerReach();
-    const RECT all{reach.left, reach.top, reach.right, reach.bottom};
-    pointerHeld_ = ClipCursor(&all) != 0;
+    pointerClip_.Hold(RECT{reach.left, reach.top, reach.right, reach.bottom});
 }
 
-void TForm1::LetPointerGo() {
-    if (!pointerHeld_) return;
-    pointerHeld_ = false;
-    ClipCursor(nullptr);
-}
+void TForm1::LetPointerGo() { pointerClip_.Release(); }
 
 void TForm1::de_abMouseMove(TObject*, TShiftState, int, int) {
-    if (!CornerDragActive) return;
+    if (!cornerDrag_.Active()) return;
     // The move comes before the tick that would sample where it went: the frame is placed from
     // a sample taken now, never from one older than the move (a failed read keeps the last).
     SampleCursor();
@@ -438,10 +431,9 @@ void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     Form3->Close();
     DragAids::Hide();
     LetPointerGo();
-    CornerDragActive = false;
-    cornerDragHeld_ = false;
-    if (dragAbandoned_) {  // the release that ends a drag abandoned with Esc
-        dragAbandoned_ = false;
+    const bool captures = cornerDrag_.Release();
+    SetCornerDragActive();
+    if (!captures) {  // the release that ends a drag abandoned with Esc
         snapshot_.Forget();
         return;
     }
@@ -464,7 +456,8 @@ void TForm1::CerrarClick(TObject*) {
     SetFormStyle(TFormStyle::fsNormal);
     const ScreenPatch shown = ShownOnScreen();
     Hide();
-    CornerDragActive = false;
+    cornerDrag_.Interrupt();
+    SetCornerDragActive();
     // The snapshot goes through the file only where the exit removes it again; whatever else
     // stands at the name (a link, a folder, a pipe) stays as the exit leaves it, and the
     // snapshot is kept in memory instead. The clipboard keeps the user's last capture.

@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "model/CornerDrag.h"
 #include "model/CursorReadout.h"
 #include "selector/Snapshot.h"
 #include "vcl/Vcl.h"
+#include "vcl/win32/CursorClip.h"
 
 // The capture request: the rectangle of the screen and the file that every snapshot reads.
 // Each command fills all five before it calls BMP_Copy.
@@ -149,9 +151,10 @@ private:
     void OpenAndTellAboutClipboard();
     bool cursorFailureShown_ = false;
     bool clipboardMissed_ = false;
-    bool cornerDragHeld_ = false;  // the drag's press was the left button, which captures the mouse
-    bool dragAbandoned_ = false;   // Esc ended the drag: its release captures nothing
-    bool pointerHeld_ = false;     // HoldPointerAfterWarp confined the pointer
+    // The corner drag's phase; CornerDragActive says whether it is in progress, written with it.
+    model::CornerDrag cornerDrag_;
+    void SetCornerDragActive() { CornerDragActive = cornerDrag_.Active(); }
+    vcl::CursorClip pointerClip_;  // HoldPointerAfterWarp's confinement, for the drag's rest
     vcl::TPoint framePlacedFrom_;  // the sample the frame window was last placed from
 };
 

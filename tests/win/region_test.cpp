@@ -110,7 +110,8 @@ TEST(Region, FramePlacementAndCaptureRectangle) {
 }
 
 TEST(Region, MoveWithoutAPressDoesNothing) {
-    CornerDragActive = false;
+    Form1->FormActivate(Form1);  // ends any drag
+    ASSERT_FALSE(CornerDragActive);
     Form3->Hide();
     Form3->SetBounds(10, 10, 50, 50);
     MoveTo(300, 300);

@@ -112,7 +112,9 @@ TEST(Selector, ActivationKeepsTheTopLeftCorner) {
     Form1->SetBounds(100, 120, 80, 70);
     Form1->FormActivate(Form1);
     ExpectSelectorRestored(100, 120);
-    CornerDragActive = true;
+    // A drag the right button started (it holds no mouse capture) ends with the activation.
+    Form1->iz_arMouseDown(Form1, vcl::TMouseButton::mbRight, {}, 1, 1);
+    ASSERT_TRUE(CornerDragActive);
     Form1->FormActivate(Form1);
     EXPECT_FALSE(CornerDragActive);
     EXPECT_EQ(vcl::Application->HintHidePause(), 900);
