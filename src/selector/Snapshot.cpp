@@ -11,6 +11,7 @@
 #include "vcl/win32/LongPath.h"
 #include "vcl/win32/TApplication.h"
 #include "vcl/win32/Win32Text.h"
+#include "model/CopyBands.h"
 
 using namespace vcl;
 
@@ -141,23 +142,14 @@ bool Snapshot::Take(const CaptureRequest& request) {
         if (!bitmap.Bits()) throw ECaptureError(kCopyFailed);
         const WindowDC screen = WindowDC::OfWindow(nullptr);
         if (!screen.Handle()) throw ECaptureError(kCopyFailed);
-        // Only the part of the rectangle that lies on the screens is copied; pixels beyond them
-        // stay black.
-        const int64_t l = std::max<int64_t>(request.left, screens.left);
-        const int64_t t = std::max<int64_t>(request.top, screens.top);
-        const int64_t r =
-            std::min<int64_t>(int64_t(request.left) + request.width, int64_t(screens.left) + screens.width);
-        const int64_t b =
-            std::min<int64_t>(int64_t(request.top) + request.height, int64_t(screens.top) + screens.height);
-        // A large rectangle goes in bands of rows: the platform holds a picture of each block it
-        // copies on the way, which then stays small beside the bitmap.
-        const int64_t rowBytes = (r - l) * 4;
-        const int64_t band = rowBytes > 0 ? std::max<int64_t>(1, BandBytes / rowBytes) : 1;
-        bool copied = true;
-        for (int64_t y = t; copied && r > l && y < b; y += band)
-            copied = BitBlt(bitmap.Canvas()->Handle(), int(l - request.left), int(y - request.top), int(r - l),
-                            int(std::min(band, b - y)), screen.Handle(), int(l), int(y), SRCCOPY) != 0;
-        if (!copied) throw ECaptureError(kCopyFailed);
+        // Only the part of the rectangle that lies on the screens is copied, a large one in bands
+        // of rows; pixels beyond the screens stay black.
+        const vcl::Rect capture = vcl::Rect::Sized(request.left, request.top, request.width, request.height);
+        const vcl::Rect onScreens = vcl::Rect::Sized(screens.left, screens.top, screens.width, screens.height);
+        for (const vcl::Rect& band : model::CopyBands::Of(capture, onScreens, BandBytes))
+            if (!BitBlt(bitmap.Canvas()->Handle(), band.left - request.left, band.top - request.top, int(band.Width()),
+                        int(band.Height()), screen.Handle(), band.left, band.top, SRCCOPY))
+                throw ECaptureError(kCopyFailed);
     } catch (const ECaptureError&) {
         // The clipboard announces nothing it cannot give.
         if (claimed) clipboard_.Withdraw();
