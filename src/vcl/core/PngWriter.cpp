@@ -54,17 +54,18 @@ std::vector<uint8_t> PngWriter::Encode(int width, int height, const RowSource& r
     PutChunk(out, "IHDR", ihdr, sizeof ihdr);
 
     const size_t idatAt = out.size();
-    out.resize(idatAt + 8 + bound);
+    out.resize(idatAt + 8 + size_t(bound));  // below 2^31: fits a 32-bit size
     z.next_out = out.data() + idatAt + 8;
     z.avail_out = uInt(bound);
-    std::vector<uint8_t> rgb(rowBytes), filtered(rowBytes + 1);
+    const auto rowSize = size_t(rowBytes);  // below 2^31: fits a 32-bit size
+    std::vector<uint8_t> rgb(rowSize), filtered(rowSize + 1);
     int status = Z_OK;
     for (int y = 0; y < height && status == Z_OK; ++y) {
         row(y, rgb.data());
         // Sub: each byte less the same sample of the pixel to its left.
         filtered[0] = 1;
         std::memcpy(filtered.data() + 1, rgb.data(), 3);
-        for (uint64_t i = 3; i < rowBytes; ++i) filtered[1 + i] = uint8_t(rgb[i] - rgb[i - 3]);
+        for (size_t i = 3; i < rgb.size(); ++i) filtered[1 + i] = uint8_t(rgb[i] - rgb[i - 3]);
         z.next_in = filtered.data();
         z.avail_in = uInt(filtered.size());
         status = deflate(&z, y + 1 == height ? Z_FINISH : Z_NO_FLUSH);
@@ -73,7 +74,7 @@ std::vector<uint8_t> PngWriter::Encode(int width, int height, const RowSource& r
     deflateEnd(&z);
     if (status != Z_STREAM_END) throw PngError("The PNG could not be compressed");
 
-    out.resize(idatAt + 8 + packed);
+    out.resize(idatAt + 8 + size_t(packed));  // no more than the bound
     uint8_t* idat = out.data() + idatAt;
     idat[0] = uint8_t(packed >> 24);
     idat[1] = uint8_t(packed >> 16);
