@@ -58,6 +58,8 @@ Sample At(const AxisView& view, int32_t across, int32_t along) {
     const vcl::Point p = view.columns ? vcl::Point{across, along} : vcl::Point{along, across};
     const vcl::Rect& area = view.patch.area;
     if (view.patch.pixels == nullptr || !area.Contains(p)) return {};
+    for (const vcl::Rect& own : view.patch.hidden)
+        if (own.Contains(p)) return {};
     if (std::none_of(view.monitors.begin(), view.monitors.end(), [p](const vcl::Rect& m) { return m.Contains(p); })) {
         return {Seen::kOffScreen, 0};
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "vcl/core/Geometry.h"
@@ -40,10 +41,12 @@ public:
     static constexpr int kDrift = 8;
 
     // Screen pixels as 0x00RRGGBB (the fourth byte is ignored), row by row, covering `area`.
-    // Pixels outside `area` are unknown to the rule and make no edge.
+    // Pixels outside `area`, and those inside `hidden` (where the program's own windows stand
+    // over the screen: the tile, the frame's ring), are unknown to the rule and make no edge.
     struct Patch {
         vcl::Rect area;
         const uint32_t* pixels = nullptr;
+        std::span<const vcl::Rect> hidden;
     };
 
     // One axis of a corner: where it goes, and whether that is on an edge.
@@ -62,8 +65,9 @@ public:
 
     // Where the corner at `corner` goes. `inwardX` and `inwardY` (+1 or -1) say on which side of
     // it the capture's inside lies: for a drag's far corner, toward the anchor; for a tile's
-    // corner, toward the tile's middle. `monitors` are the monitors' rectangles: a pixel on none of
-    // them is off the screen, whatever the patch holds there. The patch should cover Needed(corner).
+    // corner, away from the tile (what is wanted lies beyond the corner the drag starts from). `monitors` are the
+    // monitors' rectangles: a pixel on none of them is off the screen, whatever the patch holds there. The patch should
+    // cover Needed(corner).
     static Result Snap(const Patch& patch, const std::vector<vcl::Rect>& monitors, vcl::Point corner, int inwardX,
                        int inwardY);
 };

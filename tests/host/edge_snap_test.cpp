@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/EdgeHold.h"
 #include "model/EdgeSnap.h"
 
 using model::EdgeSnap;
@@ -61,7 +62,7 @@ EdgeSnap::Result SnapIn(const Picture& picture, vcl::Point corner, int inwardX, 
     for (int32_t y = needed.top; y < needed.bottom; ++y) {
         for (int32_t x = needed.left; x < needed.right; ++x) patch.push_back(picture.At(x, y));
     }
-    return EdgeSnap::Snap({needed, patch.data()}, monitors, corner, inwardX, inwardY);
+    return EdgeSnap::Snap({needed, patch.data(), {}}, monitors, corner, inwardX, inwardY);
 }
 
 // A window of 100 x 100 pixels from `origin`: a 1-pixel dark border around a light inside, on the
@@ -183,6 +184,34 @@ TEST(EdgeSnap, ACornerTakesAWindowsBorderIn) {
             EXPECT_EQ(got.x, (Axis{r.x.value + dx, r.x.snapped})) << r.name << " at x " << place.origin.x;
             EXPECT_EQ(got.y, (Axis{r.y.value + dy, r.y.snapped})) << r.name << " at x " << place.origin.x;
         }
+    }
+}
+
+TEST(EdgeSnap, TheProgramsOwnWindowsMakeNoEdge) {
+    // The window's pixels are columns and rows 100 to 199; a corner 4 px outside its right border.
+    const Picture window = Window({100, 100});
+    const vcl::Point corner{204, 150};
+    const vcl::Rect needed = EdgeSnap::Needed(corner);
+    std::vector<uint32_t> patch;
+    for (int32_t y = needed.top; y < needed.bottom; ++y) {
+        for (int32_t x = needed.left; x < needed.right; ++x) patch.push_back(window.At(x, y));
+    }
+    struct Row {
+        const char* name;
+        std::vector<vcl::Rect> hidden;
+        Axis x;
+    } rows[] = {
+        {"nothing of the program's there", {}, {200, true}},
+        // The tile stands over the border all along the rows the rule reads.
+        {"the tile over the border", {vcl::Rect{190, 100, 210, 200}}, {204, false}},
+        // A 2-pixel ring over the rows just below the cursor's leaves a run above it.
+        {"the frame's ring across the rows below", {vcl::Rect{150, 150, 210, 152}}, {200, true}},
+        // Over everything right of the border: only the border's inner side is seen.
+        {"over the desktop beside the border", {vcl::Rect{200, 0, 300, 400}}, {199, true}},
+    };
+    for (const Row& r : rows) {
+        const EdgeSnap::Result got = EdgeSnap::Snap({needed, patch.data(), r.hidden}, kOneScreen, corner, -1, -1);
+        EXPECT_EQ(got.x, r.x) << r.name;
     }
 }
 
@@ -370,4 +399,22 @@ TEST(EdgeSnap, GradientsNoiseAndTextHaveNoEdge) {
             }
         }
     }
+}
+
+TEST(EdgeHold, ACornerStaysOnItsEdgeUntilPulledBeyondTheReach) {
+    // The hand's positions after a snap to 200, each with what the hold then says.
+    struct Row {
+        int32_t position;
+        std::optional<int32_t> held;
+    } rows[] = {{203, 200}, {206, 200}, {194, 200}, {207, std::nullopt}, {203, std::nullopt}};
+    model::EdgeHold hold;
+    EXPECT_EQ(hold.For(200), std::nullopt) << "nothing held before a snap";
+    hold.Take({200, true});
+    for (const Row& r : rows) EXPECT_EQ(hold.For(r.position), r.held) << "at " << r.position;
+    // A corner the rule did not snap holds nothing; Let ends a hold at once.
+    hold.Take({205, false});
+    EXPECT_EQ(hold.For(205), std::nullopt);
+    hold.Take({300, true});
+    hold.Let();
+    EXPECT_EQ(hold.For(300), std::nullopt);
 }
