@@ -70,20 +70,26 @@ bool InWindowsFolder(const std::string& fileName) {
 
 std::shared_ptr<TBitmap> MakeBitmap(const CaptureRequest& request) {
     auto bitmap = std::make_shared<TBitmap>();
-    bitmap->SetHeight(request.height);
-    bitmap->SetWidth(request.width);
+    bitmap->SetHeight(int(request.area.Height()));
+    bitmap->SetWidth(int(request.area.Width()));
     return bitmap;
 }
 
 bool Fits(const std::shared_ptr<TBitmap>& bitmap, const CaptureRequest& request) {
-    return bitmap && bitmap->Width() == request.width && bitmap->Height() == request.height;
+    return bitmap && bitmap->Width() == request.area.Width() && bitmap->Height() == request.area.Height();
+}
+
+// The virtual screen: every monitor's bounding rectangle.
+Rect VirtualScreen() {
+    return Rect::Sized(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                       GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
 }
 
 }  // namespace
 
 void Snapshot::Expect(const CaptureRequest& request) {
     if (!request.fileName.empty()) previous_.Hold(request.fileName);
-    if (request.width <= 0 || request.height <= 0 || Fits(ready_, request)) return;
+    if (request.area.Empty() || Fits(ready_, request)) return;
     ready_ = MakeBitmap(request);
     ready_->TouchPixels();
 }
@@ -93,16 +99,11 @@ void Snapshot::Forget() {
     previous_.Let();
 }
 
-Snapshot::Screens Snapshot::Screens::Now() {
-    return Screens{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                   GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-}
-
 void Snapshot::Prepare(const CaptureRequest& request) {
     claimTried_ = false;
-    screens_ = Screens::Now();
+    screens_ = VirtualScreen();
     screensRead_ = true;
-    if (request.width <= 0 || request.height <= 0) {
+    if (request.area.Empty()) {
         ready_.reset();
         return;
     }
@@ -130,9 +131,10 @@ bool Snapshot::Take(const CaptureRequest& request) {
     std::shared_ptr<TBitmap> made = std::move(ready_);
     const bool claimTried = claimTried_;
     claimTried_ = false;
-    const Screens screens = screensRead_ ? screens_ : Screens::Now();
+    const Rect screens = screensRead_ ? screens_ : VirtualScreen();
     screensRead_ = false;
-    if (request.width <= 0 || request.height <= 0) return true;
+    const Rect& area = request.area;
+    if (area.Empty()) return true;
     bool placed = !request.toClipboard || (claimTried ? claimed_ : clipboard_.Claim());
     const bool claimed = request.toClipboard && placed;
     if (!Fits(made, request)) made = MakeBitmap(request);
@@ -143,19 +145,15 @@ bool Snapshot::Take(const CaptureRequest& request) {
         if (!screen.Handle()) throw ECaptureError(kCopyFailed);
         // Only the part of the rectangle that lies on the screens is copied; pixels beyond them
         // stay black.
-        const int64_t l = std::max<int64_t>(request.left, screens.left);
-        const int64_t t = std::max<int64_t>(request.top, screens.top);
-        const int64_t r =
-            std::min<int64_t>(int64_t(request.left) + request.width, int64_t(screens.left) + screens.width);
-        const int64_t b =
-            std::min<int64_t>(int64_t(request.top) + request.height, int64_t(screens.top) + screens.height);
+        const int64_t l = std::max(area.left, screens.left), t = std::max(area.top, screens.top);
+        const int64_t r = std::min(area.right, screens.right), b = std::min(area.bottom, screens.bottom);
         // A large rectangle goes in bands of rows: the platform holds a picture of each block it
         // copies on the way, which then stays small beside the bitmap.
         const int64_t rowBytes = (r - l) * 4;
         const int64_t band = rowBytes > 0 ? std::max<int64_t>(1, BandBytes / rowBytes) : 1;
         bool copied = true;
         for (int64_t y = t; copied && r > l && y < b; y += band)
-            copied = BitBlt(bitmap.Canvas()->Handle(), int(l - request.left), int(y - request.top), int(r - l),
+            copied = BitBlt(bitmap.Canvas()->Handle(), int(l - area.left), int(y - area.top), int(r - l),
                             int(std::min(band, b - y)), screen.Handle(), int(l), int(y), SRCCOPY) != 0;
         if (!copied) throw ECaptureError(kCopyFailed);
     } catch (const ECaptureError&) {
@@ -167,7 +165,7 @@ bool Snapshot::Take(const CaptureRequest& request) {
     // says opaque there, so that no program that opens it shows part of it see-through.
     if (bitmap.BitsPerPixel() == 32) {
         GdiFlush();
-        MakeOpaque(static_cast<uint32_t*>(bitmap.Bits()), size_t(request.width) * size_t(request.height));
+        MakeOpaque(static_cast<uint32_t*>(bitmap.Bits()), size_t(area.Width()) * size_t(area.Height()));
     }
     // The clipboard, claimed before the copy, renders this picture from now on, whenever a
     // program asks: while the file is written a request waits for the handler's end (the
