@@ -137,7 +137,7 @@ bool FloorCapture(int left, int top, int width, int height, const char* fileName
 // makes it (the clipboard aside, as the floor has none).
 bool RecorteCapture(const std::string& fileName) {
     SetCaptureRequest(
-        CaptureRequest{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), fileName, false});
+        CaptureRequest{vcl::Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, fileName, false});
     try {
         Form1->BMP_Copy(Form1);
     } catch (const std::exception& e) {
@@ -355,7 +355,7 @@ int Memory(const std::string& who, const std::string& dir) {
     const std::string file = dir + "\\" + who + "-memory.bmp";
     // A tiny capture first, so that what the first use of the screen costs once is not counted.
     if (recorte) {
-        SetCaptureRequest(CaptureRequest{0, 0, 16, 16, file, false});
+        SetCaptureRequest(CaptureRequest{vcl::Rect::Sized(0, 0, 16, 16), file, false});
         Form1->BMP_Copy(Form1);
     } else {
         FloorCapture(0, 0, 16, 16, file.c_str());

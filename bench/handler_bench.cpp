@@ -106,7 +106,7 @@ Result RecorteRun(int moves) {
     double handler = 0, messages = 0;
     for (int i = 0; i < moves; ++i) {
         const POINT p = PathPoint(Form1->AnchorX, Form1->AnchorY, i);
-        Form1->CursorPos = vcl::TPoint{p.x, p.y};
+        Form1->CursorPos = vcl::Point{p.x, p.y};
         const double t0 = bench::NowMs();
         Form1->de_abMouseMove(Form1->de_ab, {}, 0, 0);
         const double t1 = bench::NowMs();

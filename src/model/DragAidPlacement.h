@@ -2,14 +2,11 @@
 // says. Platform-free, so that every monitor layout can be checked natively.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-#include "vcl/core/HintPlacement.h"
+#include "vcl/core/Geometry.h"
 
 namespace model {
-
-using vcl::ScreenRect;
 
 // Places the read-out and the magnifier beside the cursor of a corner drag, inside the work area
 // of the monitor the cursor is on, and words the read-out.
@@ -18,18 +15,12 @@ public:
     static constexpr int kGap = 20;     // from the cursor's hot spot to the nearer edges of both
     static constexpr int kSpacing = 4;  // between the read-out and the magnifier
 
-    struct Point {
-        int32_t x = 0, y = 0;
-    };
-    struct Size {
-        int32_t width = 0, height = 0;
-    };
     struct Spots {
-        ScreenRect readout, magnifier;
+        vcl::Rect readout, magnifier;
     };
 
     // The read-out's text for a capture rectangle: "W x H" in pixels, "0 x 0" for an empty one.
-    static std::string SizeText(const ScreenRect& capture);
+    static std::string SizeText(const vcl::Rect& capture);
 
     // Both windows lie diagonally off the cursor, kGap or more away on both axes, so neither
     // hides the cursor's pixel nor any pixel less than kGap from it (what the magnifier shows).
@@ -39,7 +30,8 @@ public:
     // read-out, stacked or side by side, else in the first other quarter that holds it.
     // Both stay wholly inside the work area and apart from each other whenever it can hold them;
     // when it cannot, each is only moved inside as far as it fits.
-    static Spots Place(Point cursor, Point anchor, Size readout, Size magnifier, const ScreenRect& workArea);
+    static Spots Place(vcl::Point cursor, vcl::Point anchor, vcl::Size readout, vcl::Size magnifier,
+                       const vcl::Rect& workArea);
 };
 
 }  // namespace model

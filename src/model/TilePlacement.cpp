@@ -1,21 +1,24 @@
 #include "model/TilePlacement.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace model {
 
+using vcl::Point;
+using vcl::Rect;
+using vcl::Size;
+
 namespace {
 
-bool Empty(const ScreenRect& r) { return r.left >= r.right || r.top >= r.bottom; }
-
 // What is left of `pieces` once `cut` is taken out of each, as rectangles.
-std::vector<ScreenRect> Subtract(const std::vector<ScreenRect>& pieces, const ScreenRect& cut) {
-    std::vector<ScreenRect> left;
-    for (const ScreenRect& p : pieces) {
-        const ScreenRect in{std::max(p.left, cut.left), std::max(p.top, cut.top), std::min(p.right, cut.right),
-                            std::min(p.bottom, cut.bottom)};
-        if (Empty(in)) {
+std::vector<Rect> Subtract(const std::vector<Rect>& pieces, const Rect& cut) {
+    std::vector<Rect> left;
+    for (const Rect& p : pieces) {
+        const Rect in{std::max(p.left, cut.left), std::max(p.top, cut.top), std::min(p.right, cut.right),
+                      std::min(p.bottom, cut.bottom)};
+        if (in.Empty()) {
             left.push_back(p);
             continue;
         }
@@ -37,41 +40,42 @@ int32_t Inside(int32_t start, int32_t size, int32_t low, int32_t high) {
 
 }  // namespace
 
-bool TilePlacement::Covered(const ScreenRect& rect, const std::vector<ScreenRect>& workAreas) {
-    if (Empty(rect)) return true;
-    std::vector<ScreenRect> uncovered{rect};
-    for (const ScreenRect& area : workAreas) {
-        if (Empty(area)) continue;
+bool TilePlacement::Covered(const Rect& rect, const std::vector<Rect>& workAreas) {
+    if (rect.Empty()) return true;
+    std::vector<Rect> uncovered{rect};
+    for (const Rect& area : workAreas) {
+        if (area.Empty()) continue;
         uncovered = Subtract(uncovered, area);
         if (uncovered.empty()) return true;
     }
     return uncovered.empty();
 }
 
-TilePlacement::Spot TilePlacement::Keep(Spot wanted, int32_t width, int32_t height,
-                                        const std::vector<ScreenRect>& workAreas) {
-    auto rectAt = [&](const Spot& s) {
-        return ScreenRect{s.left, s.top, int32_t(int64_t(s.left) + width), int32_t(int64_t(s.top) + height)};
+Point TilePlacement::Keep(Point wanted, Size size, const std::vector<Rect>& workAreas) {
+    // The tile's rectangle at a spot, its far edges summed in 64 bits: a spot asked for near the
+    // ends of the coordinate range overflows nothing.
+    auto rectAt = [&](const Point& p) {
+        return Rect{p.x, p.y, int32_t(int64_t(p.x) + size.width), int32_t(int64_t(p.y) + size.height)};
     };
     if (Covered(rectAt(wanted), workAreas)) return wanted;
     // Candidates in order: one axis brought inside an area (the other as asked), then both.
-    std::vector<Spot> candidates;
-    for (const ScreenRect& a : workAreas) {
-        if (Empty(a)) continue;
-        candidates.push_back({wanted.left, Inside(wanted.top, height, a.top, a.bottom)});
-        candidates.push_back({Inside(wanted.left, width, a.left, a.right), wanted.top});
+    std::vector<Point> candidates;
+    for (const Rect& a : workAreas) {
+        if (a.Empty()) continue;
+        candidates.push_back({wanted.x, Inside(wanted.y, size.height, a.top, a.bottom)});
+        candidates.push_back({Inside(wanted.x, size.width, a.left, a.right), wanted.y});
     }
-    for (const ScreenRect& a : workAreas) {
-        if (Empty(a)) continue;
+    for (const Rect& a : workAreas) {
+        if (a.Empty()) continue;
         candidates.push_back(
-            {Inside(wanted.left, width, a.left, a.right), Inside(wanted.top, height, a.top, a.bottom)});
+            {Inside(wanted.x, size.width, a.left, a.right), Inside(wanted.y, size.height, a.top, a.bottom)});
     }
     bool found = false;
-    Spot best = wanted;
+    Point best = wanted;
     int64_t bestDistance = 0;
-    for (const Spot& c : candidates) {
+    for (const Point& c : candidates) {
         if (!Covered(rectAt(c), workAreas)) continue;
-        const int64_t d = std::llabs(int64_t(c.left) - wanted.left) + std::llabs(int64_t(c.top) - wanted.top);
+        const int64_t d = std::llabs(int64_t(c.x) - wanted.x) + std::llabs(int64_t(c.y) - wanted.y);
         if (!found || d < bestDistance) {
             found = true;
             best = c;

@@ -4,29 +4,22 @@
 
 #include <vector>
 
-#include "vcl/core/HintPlacement.h"
+#include "vcl/core/Geometry.h"
 
 namespace model {
-
-using vcl::ScreenRect;
 
 // Keeps a tile (the selector) reachable wherever keys or a drag ask it to go.
 class TilePlacement {
 public:
-    struct Spot {
-        int32_t left = 0, top = 0;
-        bool operator==(const Spot&) const = default;
-    };
-
     // Whether the rectangle lies wholly on the union of the work areas (it may span the seam of
     // two monitors side by side).
-    static bool Covered(const ScreenRect& rect, const std::vector<ScreenRect>& workAreas);
+    static bool Covered(const vcl::Rect& rect, const std::vector<vcl::Rect>& workAreas);
 
-    // The top-left corner for a tile of `width` x `height` asked to go to `wanted`: `wanted`
-    // itself when the tile lies wholly on the work areas there; otherwise the nearest spot (fewest
-    // pixels moved, along one axis where that is enough) where it does, found among the spots
-    // that bring it inside one work area on one axis or on both. With no work area, `wanted`.
-    static Spot Keep(Spot wanted, int32_t width, int32_t height, const std::vector<ScreenRect>& workAreas);
+    // The top-left corner for a tile of `size` asked to go to `wanted`: `wanted` itself when the
+    // tile lies wholly on the work areas there; otherwise the nearest spot (fewest pixels moved,
+    // along one axis where that is enough) where it does, found among the spots that bring it
+    // inside one work area on one axis or on both. With no work area, `wanted`.
+    static vcl::Point Keep(vcl::Point wanted, vcl::Size size, const std::vector<vcl::Rect>& workAreas);
 };
 
 }  // namespace model

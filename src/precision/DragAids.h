@@ -1,7 +1,6 @@
 #pragma once
 
-#include "vcl/core/HintPlacement.h"
-#include "vcl/core/Types.h"
+#include "vcl/core/Geometry.h"
 
 // The aids of a corner drag, the size read-out (Form5) and the magnifier (Form6): placed together
 // beside the cursor, inside the work area of its monitor, for every placement of the frame, and
@@ -10,12 +9,10 @@ class DragAids {
 public:
     // Runs with each placement of the frame: the read-out shows `capture`'s size, the magnifier
     // the pixels around `cursor` with `capture`'s edges.
-    static void Follow(vcl::TPoint anchor, vcl::TPoint cursor, const vcl::ScreenRect& capture);
+    static void Follow(vcl::Point anchor, vcl::Point cursor, const vcl::Rect& capture);
     // Runs on the drag's ticks when the cursor has not moved: the magnifier shows the screen
     // under it as it is now (a window that came or went, the frame's ring where it now is).
     static void Refresh();
     // Runs where the frame is hidden: before a capture's pause, at Esc, at the end of a drag.
     static void Hide();
-    // The work area of the monitor the point is on (the nearest monitor's when it is on none).
-    static vcl::ScreenRect WorkAreaAt(int x, int y);
 };

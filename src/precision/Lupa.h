@@ -11,9 +11,9 @@ public:
 
     vcl::TMagnifier* Magnifier1 = nullptr;
 
-    // Shows the pixels around screen point (x, y) with `capture`'s edges, the window's top-left
-    // corner at (left, top).
-    void ShowAround(int x, int y, const vcl::ScreenRect& capture, int left, int top);
+    // Shows the pixels around the screen point `cursor` with `capture`'s edges, the window's
+    // top-left corner at `topLeft`.
+    void ShowAround(vcl::Point cursor, const vcl::Rect& capture, vcl::Point topLeft);
     // Runs on the drag's ticks while the cursor rests: copies the same pixels again and repaints
     // when they changed, so that what it shows is the screen as it is now.
     void Refresh();

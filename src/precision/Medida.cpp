@@ -15,12 +15,12 @@ TForm5::TForm5(TComponent* owner) : TForm(owner) {
     BindControl(Bevel1, "Bevel1");
 }
 
-void TForm5::ShowText(const std::string& text, int left, int top) {
+void TForm5::ShowText(const std::string& text, Point topLeft) {
     if (text != Label1->Caption()) {
         Label1->SetCaption(text);
         // The window's title is the text too, for tools that read windows rather than pixels.
         SetWindowTextW(Handle(), win32_text::Widen(text).c_str());
     }
-    SetBounds(left, top, Width(), Height());
+    SetBounds(topLeft.x, topLeft.y, Width(), Height());
     Show();
 }

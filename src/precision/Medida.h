@@ -14,8 +14,8 @@ public:
     vcl::TLabel* Label1 = nullptr;
     vcl::TBevel* Bevel1 = nullptr;
 
-    // Shows `text` with the window's top-left corner at (left, top).
-    void ShowText(const std::string& text, int left, int top);
+    // Shows `text` with the window's top-left corner at `topLeft`.
+    void ShowText(const std::string& text, vcl::Point topLeft);
 };
 
 extern TForm5* Form5;

@@ -71,20 +71,26 @@ bool InWindowsFolder(const std::string& fileName) {
 
 std::shared_ptr<TBitmap> MakeBitmap(const CaptureRequest& request) {
     auto bitmap = std::make_shared<TBitmap>();
-    bitmap->SetHeight(request.height);
-    bitmap->SetWidth(request.width);
+    bitmap->SetHeight(int(request.area.Height()));
+    bitmap->SetWidth(int(request.area.Width()));
     return bitmap;
 }
 
 bool Fits(const std::shared_ptr<TBitmap>& bitmap, const CaptureRequest& request) {
-    return bitmap && bitmap->Width() == request.width && bitmap->Height() == request.height;
+    return bitmap && bitmap->Width() == request.area.Width() && bitmap->Height() == request.area.Height();
+}
+
+// The virtual screen: every monitor's bounding rectangle.
+Rect VirtualScreen() {
+    return Rect::Sized(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                       GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
 }
 
 }  // namespace
 
 void Snapshot::Expect(const CaptureRequest& request) {
     if (!request.fileName.empty()) previous_.Hold(request.fileName);
-    if (request.width <= 0 || request.height <= 0 || Fits(ready_, request)) return;
+    if (request.area.Empty() || Fits(ready_, request)) return;
     ready_ = MakeBitmap(request);
     ready_->TouchPixels();
 }
@@ -94,16 +100,11 @@ void Snapshot::Forget() {
     previous_.Let();
 }
 
-Snapshot::Screens Snapshot::Screens::Now() {
-    return Screens{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                   GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-}
-
 void Snapshot::Prepare(const CaptureRequest& request) {
     claimTried_ = false;
-    screens_ = Screens::Now();
+    screens_ = VirtualScreen();
     screensRead_ = true;
-    if (request.width <= 0 || request.height <= 0) {
+    if (request.area.Empty()) {
         ready_.reset();
         return;
     }
@@ -131,9 +132,10 @@ bool Snapshot::Take(const CaptureRequest& request) {
     std::shared_ptr<TBitmap> made = std::move(ready_);
     const bool claimTried = claimTried_;
     claimTried_ = false;
-    const Screens screens = screensRead_ ? screens_ : Screens::Now();
+    const Rect screens = screensRead_ ? screens_ : VirtualScreen();
     screensRead_ = false;
-    if (request.width <= 0 || request.height <= 0) return true;
+    const Rect& area = request.area;
+    if (area.Empty()) return true;
     bool placed = !request.toClipboard || (claimTried ? claimed_ : clipboard_.Claim());
     const bool claimed = request.toClipboard && placed;
     if (!Fits(made, request)) made = MakeBitmap(request);
@@ -144,10 +146,8 @@ bool Snapshot::Take(const CaptureRequest& request) {
         if (!screen.Handle()) throw ECaptureError(kCopyFailed);
         // Only the part of the rectangle that lies on the screens is copied, a large one in bands
         // of rows; pixels beyond the screens stay black.
-        const vcl::Rect capture = vcl::Rect::Sized(request.left, request.top, request.width, request.height);
-        const vcl::Rect onScreens = vcl::Rect::Sized(screens.left, screens.top, screens.width, screens.height);
-        for (const vcl::Rect& band : model::CopyBands::Of(capture, onScreens, BandBytes))
-            if (!BitBlt(bitmap.Canvas()->Handle(), band.left - request.left, band.top - request.top, int(band.Width()),
+        for (const vcl::Rect& band : model::CopyBands::Of(area, screens, BandBytes))
+            if (!BitBlt(bitmap.Canvas()->Handle(), band.left - area.left, band.top - area.top, int(band.Width()),
                         int(band.Height()), screen.Handle(), band.left, band.top, SRCCOPY))
                 throw ECaptureError(kCopyFailed);
     } catch (const ECaptureError&) {
@@ -159,7 +159,7 @@ bool Snapshot::Take(const CaptureRequest& request) {
     // says opaque there, so that no program that opens it shows part of it see-through.
     if (bitmap.BitsPerPixel() == 32) {
         GdiFlush();
-        MakeOpaque(static_cast<uint32_t*>(bitmap.Bits()), size_t(request.width) * size_t(request.height));
+        MakeOpaque(static_cast<uint32_t*>(bitmap.Bits()), size_t(area.Width()) * size_t(area.Height()));
     }
     // The clipboard, claimed before the copy, renders this picture from now on, whenever a
     // program asks: while the file is written a request waits for the handler's end (the

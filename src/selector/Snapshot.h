@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "vcl/core/Geometry.h"
 #include "vcl/win32/PreviousFile.h"
 #include "vcl/win32/TBitmap.h"
 #include "vcl/win32/TClipboard.h"
@@ -12,7 +13,7 @@
 // One capture as a value: a rectangle of the screen (screen pixels, any sign), the file it is
 // written to (none: the picture is kept in memory), and whether it also goes on the clipboard.
 struct CaptureRequest {
-    int left = 0, top = 0, width = 0, height = 0;
+    vcl::Rect area;
     std::string fileName;
     bool toClipboard = false;
 };
@@ -57,11 +58,7 @@ private:
     bool claimTried_ = false;              // Prepare asked for the clipboard, for the next Take
     bool claimed_ = false;                 // and had it
     // The virtual screen (every monitor's bounding rectangle), read by Prepare for the next Take.
-    struct Screens {
-        int left = 0, top = 0, width = 0, height = 0;
-        static Screens Now();
-    };
     bool screensRead_ = false;
-    Screens screens_;
+    vcl::Rect screens_;
     std::vector<uint8_t> kept_;
 };

@@ -19,7 +19,6 @@
 #include "vcl/layout/LayoutLoader.h"
 
 using namespace vcl;
-using model::Bounds;
 using model::DragGeometry;
 using model::TilePlacement;
 
@@ -33,14 +32,15 @@ bool CornerDragActive = false;
 const char kSnapshotFile[] = "BMP_tmp.bmp";
 
 CaptureRequest CurrentCaptureRequest() {
-    return CaptureRequest{CaptureLeft, CaptureTop, CaptureWidth, CaptureHeight, CaptureFileName, CaptureToClipboard};
+    return CaptureRequest{Rect::Sized(CaptureLeft, CaptureTop, CaptureWidth, CaptureHeight), CaptureFileName,
+                          CaptureToClipboard};
 }
 
 void SetCaptureRequest(const CaptureRequest& request) {
-    CaptureLeft = request.left;
-    CaptureTop = request.top;
-    CaptureWidth = request.width;
-    CaptureHeight = request.height;
+    CaptureLeft = request.area.left;
+    CaptureTop = request.area.top;
+    CaptureWidth = int(request.area.Width());
+    CaptureHeight = int(request.area.Height());
     CaptureFileName = request.fileName;
     CaptureToClipboard = request.toClipboard;
 }
@@ -195,11 +195,13 @@ void TForm1::HideOwnWindows(const CaptureRequest& request) {
     if (Form3 && Form3->Visible()) Form3->Hide();
     DragAids::Hide();
     if (Form4 && Form4->Visible()) Form4->Hide();
-    Application->UncoverArea(request.left, request.top, request.width, request.height);
+    const Rect& a = request.area;
+    Application->UncoverArea(a.left, a.top, int(a.Width()), int(a.Height()));
 }
 
 CaptureRequest TForm1::WholeScreen() {
-    return CaptureRequest{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), kSnapshotFile, true};
+    return CaptureRequest{Rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, kSnapshotFile,
+                          true};
 }
 
 void TForm1::Capture(const CaptureRequest& request, const ScreenPatch& shown) {
@@ -281,12 +283,12 @@ void TForm1::FondoMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
 
 void TForm1::FondoMouseMove(TObject*, TShiftState, int X, int Y) {
     Pantalla->SetTransparent(true);
-    if (Dragging) MoveTileTo(Left() + (X - GrabX), Top() + (Y - GrabY));
+    if (Dragging) MoveTileTo({Left() + (X - GrabX), Top() + (Y - GrabY)});
 }
 
-void TForm1::MoveTileTo(int left, int top) {
-    const TilePlacement::Spot at = TilePlacement::Keep({left, top}, Width(), Height(), Monitors::WorkAreas());
-    SetBounds(at.left, at.top, Width(), Height());
+void TForm1::MoveTileTo(Point wanted) {
+    const Point at = TilePlacement::Keep(wanted, {Width(), Height()}, Monitors::WorkAreas());
+    SetBounds(at.x, at.y, Width(), Height());
 }
 
 void TForm1::FondoMouseUp(TObject*, TMouseButton, TShiftState, int, int) { Dragging = false; }
@@ -300,7 +302,7 @@ void TForm1::CerrarMouseMove(TObject*, TShiftState, int, int) { Pantalla->SetTra
 bool TForm1::SampleCursor() {
     POINT p;
     if (!ReadCursor(&p)) return false;
-    CursorPos = TPoint{p.x, p.y};
+    CursorPos = Point{p.x, p.y};
     return true;
 }
 
@@ -315,8 +317,8 @@ void TForm1::Timer1Timer(TObject*) {
         }
         return;
     }
-    const model::CursorReadout readout =
-        model::ReadoutFor(CursorPos, Left(), Top(), Width(), Height(), ClientWidth(), ClientHeight());
+    const model::CursorReadout readout = model::ReadoutFor(CursorPos, Rect::Sized(Left(), Top(), Width(), Height()),
+                                                           Size{ClientWidth(), ClientHeight()});
     Edit1->SetFontColor(readout.color);
     Edit1->SetText(readout.text);
     // A move event arrives ahead of the sample it would need, so the frame would stay one move
@@ -324,7 +326,7 @@ void TForm1::Timer1Timer(TObject*) {
     // mouse rests the magnifier copies its pixels again: the screen may have changed under it, and
     // the display server may have moved the frame only after the placement's copy.
     if (!cornerDrag_.Active()) return;
-    if (cornerDrag_.Held() && (CursorPos.x != framePlacedFrom_.x || CursorPos.y != framePlacedFrom_.y))
+    if (cornerDrag_.Held() && CursorPos != framePlacedFrom_)
         PlaceFrame();
     else
         DragAids::Refresh();
@@ -344,7 +346,7 @@ void TForm1::PressCorner(TMouseButton button, int anchorX, int anchorY) {
     SetCornerDragActive();
     framePlacedFrom_ = CursorPos;
     // The region's size is known only at the release; the picture it replaces is held now.
-    snapshot_.Expect(CaptureRequest{0, 0, 0, 0, kSnapshotFile, true});
+    snapshot_.Expect(CaptureRequest{Rect{}, kSnapshotFile, true});
 }
 
 void TForm1::iz_arMouseDown(TObject*, TMouseButton b, TShiftState, int, int) { PressCorner(b, Left(), Top()); }
@@ -374,15 +376,14 @@ void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
     if (!cornerDrag_.Active()) {
         // No drag held: the tile itself moves, and with it the anchor of the next drag; it stays
         // wholly on the screens.
-        MoveTileTo(Left() + step.dx, Top() + step.dy);
+        MoveTileTo({Left() + step.dx, Top() + step.dy});
         return;
     }
     // The far corner of the drag moves, and the pointer with it, as far as the screens go: the
     // release captures from there.
     SampleCursor();
-    const DragGeometry::Point corner = DragGeometry::KeepOnScreen({CursorPos.x + step.dx, CursorPos.y + step.dy},
-                                                                  Monitors::Bounds(), Monitors::PointerReach());
-    CursorPos = TPoint{corner.x, corner.y};
+    CursorPos = DragGeometry::KeepOnScreen({CursorPos.x + step.dx, CursorPos.y + step.dy}, Monitors::Bounds(),
+                                           Monitors::PointerReach());
     HoldPointerAfterWarp();
     SetCursorPos(CursorPos.x, CursorPos.y);
     // A release next in the queue hides the frame at once: it is not placed for it first.
@@ -396,7 +397,7 @@ void TForm1::HoldPointerAfterWarp() {
     // whole virtual screen but its last column, which no drag down or right can reach anyway
     // (the far edge is not captured). It ends with the drag.
     // Once a drag: the confinement lasts through every later warp.
-    const ScreenRect reach = Monitors::PointerReach();
+    const Rect reach = Monitors::PointerReach();
     pointerClip_.Hold(RECT{reach.left, reach.top, reach.right, reach.bottom});
 }
 
@@ -409,21 +410,21 @@ void TForm1::de_abMouseMove(TObject*, TShiftState, int, int) {
     SampleCursor();
     // A move that brings nothing new (the one a program's own warp of the pointer causes) leaves
     // the frame where it is.
-    if (Form3->Visible() && CursorPos.x == framePlacedFrom_.x && CursorPos.y == framePlacedFrom_.y) return;
+    if (Form3->Visible() && CursorPos == framePlacedFrom_) return;
     PlaceFrame();
 }
 
 void TForm1::PlaceFrame() {
-    const DragGeometry::Result geometry = DragGeometry::Of(AnchorX, AnchorY, CursorPos.x, CursorPos.y);
-    const Bounds& frame = geometry.frame;
+    const Point anchor{AnchorX, AnchorY};
+    const DragGeometry::Result geometry = DragGeometry::Of(anchor, CursorPos);
+    const Rect& frame = geometry.frame;
     Form3->SetTop(frame.top);
-    Form3->SetHeight(frame.height);
+    Form3->SetHeight(int(frame.Height()));
     Form3->SetLeft(frame.left);
-    Form3->SetWidth(frame.width);
+    Form3->SetWidth(int(frame.Width()));
     Form3->Show();
     // The size read-out and the magnifier follow every placement of the frame.
-    const Bounds& c = geometry.capture;
-    DragAids::Follow({AnchorX, AnchorY}, CursorPos, ScreenRect{c.left, c.top, c.left + c.width, c.top + c.height});
+    DragAids::Follow(anchor, CursorPos, geometry.capture);
     framePlacedFrom_ = CursorPos;
 }
 
@@ -437,11 +438,10 @@ void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
         snapshot_.Forget();
         return;
     }
-    const Bounds c = DragGeometry::Of(AnchorX, AnchorY, CursorPos.x, CursorPos.y).capture;
-    const CaptureRequest region{c.left, c.top, c.width, c.height, kSnapshotFile, true};
+    const CaptureRequest region{DragGeometry::Of({AnchorX, AnchorY}, CursorPos).capture, kSnapshotFile, true};
     // Released on the anchor's row or column: there is nothing to capture, and no editor opens
     // on whatever an earlier capture left.
-    if (region.width == 0 || region.height == 0) {
+    if (region.area.Empty()) {
         SetCaptureRequest(region);
         snapshot_.Forget();
         return;
@@ -462,8 +462,8 @@ void TForm1::CerrarClick(TObject*) {
     // stands at the name (a link, a folder, a pipe) stays as the exit leaves it, and the
     // snapshot is kept in memory instead. The clipboard keeps the user's last capture.
     const bool throughFile = ReplacedFile::HoldsOwnFileOrNothing(kSnapshotFile);
-    const CaptureRequest logoArea{
-        Form4->Left(), Form4->Top(), Form4->Width(), Form4->Height(), throughFile ? kSnapshotFile : "", false};
+    const CaptureRequest logoArea{Rect::Sized(Form4->Left(), Form4->Top(), Form4->Width(), Form4->Height()),
+                                  throughFile ? kSnapshotFile : "", false};
     try {
         Capture(logoArea, shown);
         Form4->Show();

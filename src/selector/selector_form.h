@@ -51,7 +51,7 @@ public:
     vcl::TTimer* Timer1 = nullptr;
 
     // The latest cursor sample, in screen pixels; the region command works from it.
-    vcl::TPoint CursorPos;
+    vcl::Point CursorPos;
     bool Dragging = false;
     int GrabX = 0;
     int GrabY = 0;
@@ -131,8 +131,9 @@ private:
     void Capture(const CaptureRequest& request, const vcl::ScreenPatch& shown);
     void HideOwnWindows(const CaptureRequest& request);
     void PressCorner(vcl::TMouseButton button, int anchorX, int anchorY);
-    // Moves the tile towards (left, top), as far as it stays wholly on the monitors' work areas.
-    void MoveTileTo(int left, int top);
+    // Moves the tile's top-left corner towards `wanted`, as far as the tile stays wholly on the
+    // monitors' work areas.
+    void MoveTileTo(vcl::Point wanted);
     void PlaceFrame();
     // After the program moved the pointer during a drag: keeps it the program's until the
     // release (a confinement to the virtual screen, made once a drag), and lets it go at the
@@ -155,7 +156,7 @@ private:
     model::CornerDrag cornerDrag_;
     void SetCornerDragActive() { CornerDragActive = cornerDrag_.Active(); }
     vcl::CursorClip pointerClip_;  // HoldPointerAfterWarp's confinement, for the drag's rest
-    vcl::TPoint framePlacedFrom_;  // the sample the frame window was last placed from
+    vcl::Point framePlacedFrom_;   // the sample the frame window was last placed from
 };
 
 extern TForm1* Form1;

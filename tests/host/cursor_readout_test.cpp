@@ -20,10 +20,10 @@ TEST(CursorReadout, InteriorOverTheTileItsLastColumnAndRowIncluded) {
         {-40, -7, "Area Exterior: X= -40   Y =-7", vcl::clRed},
     };
     for (const Row& r : rows) {
-        const model::CursorReadout readout = ReadoutFor(vcl::TPoint{r.x, r.y}, 100, 100, 53, 53, 53, 53);
+        const model::CursorReadout readout = ReadoutFor({r.x, r.y}, vcl::Rect::Sized(100, 100, 53, 53), {53, 53});
         EXPECT_EQ(readout.text, r.text);
         EXPECT_EQ(readout.color, r.color) << r.text;
     }
     // Inside a selector that sits left of the screen: negative and inside.
-    EXPECT_EQ(ReadoutFor(vcl::TPoint{-5, 3}, -30, 0, 53, 53, 53, 53).text, "Area Interior:    X= -5   Y =3");
+    EXPECT_EQ(ReadoutFor({-5, 3}, vcl::Rect::Sized(-30, 0, 53, 53), {53, 53}).text, "Area Interior:    X= -5   Y =3");
 }

@@ -4,47 +4,80 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include "model/DragAidPlacement.h"
+#include "vcl/core/LayoutReader.h"
 
 using model::DragAidPlacement;
-using vcl::ScreenRect;
-using Point = DragAidPlacement::Point;
+using vcl::Point;
+using vcl::Rect;
+using vcl::Size;
 
 namespace {
 
-constexpr DragAidPlacement::Size kReadout{90, 20}, kMagnifier{138, 138};
+constexpr int kGap = DragAidPlacement::kGap;
 constexpr int kMagnified = 8;  // the magnifier shows the pixels up to this far from the cursor
 
-bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+// An integer property of a layout's form, as the library's layout reader reads it.
+int32_t FormInteger(const vcl::LayoutNode& form, const std::string& file, const std::string& name) {
+    for (const vcl::LayoutProperty& p : form.properties)
+        if (p.name == name && p.value.kind == vcl::LayoutValueKind::Integer) return p.value.integer;
+    throw std::runtime_error(file + " gives its form no " + name);
+}
+
+// The size of the form that the layout file `file` of the program's resources describes; the
+// test fails when the file is missing or says no size.
+Size FormSize(const std::string& file) {
+    const std::string path = std::string(RECORTE_RESOURCES_DIR) + "/" + file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read the layout " + path);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const vcl::LayoutNode form = vcl::LayoutReader::Parse(text, file);
+    return Size{FormInteger(form, file, "Width"), FormInteger(form, file, "Height")};
+}
+
+// The read-out's and the magnifier's sizes, as their layouts give them.
+const Size& Readout() {
+    static const Size size = FormSize("medida.form");
+    return size;
+}
+const Size& Magnifier() {
+    static const Size size = FormSize("lupa.form");
+    return size;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
-bool Within(const ScreenRect& r, const ScreenRect& area) {
+bool Within(const Rect& r, const Rect& area) {
     return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
 }
-std::string Text(const ScreenRect& r) {
+std::string Text(const Rect& r) {
     return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
            std::to_string(r.bottom) + ")";
 }
 // The capture rectangle of a drag: from the smaller to the larger coordinate, far edges excluded.
-ScreenRect Capture(Point a, Point c) {
-    return ScreenRect{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+Rect Capture(Point a, Point c) {
+    return Rect{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
 }
 
 // The rules every placement keeps inside a work area that can hold both windows.
-void ExpectRules(Point cursor, Point anchor, const ScreenRect& work, bool outsideExpected, const std::string& name) {
-    const DragAidPlacement::Spots s = DragAidPlacement::Place(cursor, anchor, kReadout, kMagnifier, work);
+void ExpectRules(Point cursor, Point anchor, const Rect& work, bool outsideExpected, const std::string& name) {
+    const DragAidPlacement::Spots s = DragAidPlacement::Place(cursor, anchor, Readout(), Magnifier(), work);
     const std::string where = name + ": read-out " + Text(s.readout) + ", magnifier " + Text(s.magnifier);
-    EXPECT_EQ(s.readout.right - s.readout.left, kReadout.width) << where;
-    EXPECT_EQ(s.readout.bottom - s.readout.top, kReadout.height) << where;
-    EXPECT_EQ(s.magnifier.right - s.magnifier.left, kMagnifier.width) << where;
-    EXPECT_EQ(s.magnifier.bottom - s.magnifier.top, kMagnifier.height) << where;
+    EXPECT_EQ(s.readout.right - s.readout.left, Readout().width) << where;
+    EXPECT_EQ(s.readout.bottom - s.readout.top, Readout().height) << where;
+    EXPECT_EQ(s.magnifier.right - s.magnifier.left, Magnifier().width) << where;
+    EXPECT_EQ(s.magnifier.bottom - s.magnifier.top, Magnifier().height) << where;
     EXPECT_TRUE(Within(s.readout, work)) << where;
     EXPECT_TRUE(Within(s.magnifier, work)) << where;
     EXPECT_FALSE(Overlap(s.readout, s.magnifier)) << where;
-    const ScreenRect magnified{cursor.x - kMagnified, cursor.y - kMagnified, cursor.x + kMagnified + 1,
-                               cursor.y + kMagnified + 1};
+    const Rect magnified{cursor.x - kMagnified, cursor.y - kMagnified, cursor.x + kMagnified + 1,
+                         cursor.y + kMagnified + 1};
     EXPECT_FALSE(Overlap(s.magnifier, magnified)) << where << " hides the magnified pixels";
     EXPECT_FALSE(Overlap(s.readout, magnified)) << where << " hides the magnified pixels";
     if (outsideExpected) {
@@ -56,7 +89,7 @@ void ExpectRules(Point cursor, Point anchor, const ScreenRect& work, bool outsid
 
 TEST(DragAidPlacement, SizeTextIsTheCaptureRectanglesSize) {
     struct Row {
-        ScreenRect capture;
+        Rect capture;
         const char* text;
     } rows[] = {
         {{153, 153, 300, 250}, "147 x 97"},  // the frame window of this drag is 149 x 99
@@ -69,11 +102,11 @@ TEST(DragAidPlacement, SizeTextIsTheCaptureRectanglesSize) {
 }
 
 TEST(DragAidPlacement, AwayFromTheAnchorWhereThereIsRoom) {
-    const ScreenRect work{0, 0, 1024, 738};
+    const Rect work{0, 0, 1024, 738};
     struct Row {
         const char* name;
         Point anchor, cursor;
-        ScreenRect readout, magnifier;
+        Rect readout, magnifier;
     } rows[] = {
         {"down and right: below right, the magnifier under the read-out",
          {153, 153},
@@ -99,7 +132,7 @@ TEST(DragAidPlacement, AwayFromTheAnchorWhereThereIsRoom) {
         {"up and right: above right", {300, 600}, {500, 400}, {520, 360, 610, 380}, {520, 218, 658, 356}},
     };
     for (const Row& r : rows) {
-        const DragAidPlacement::Spots s = DragAidPlacement::Place(r.cursor, r.anchor, kReadout, kMagnifier, work);
+        const DragAidPlacement::Spots s = DragAidPlacement::Place(r.cursor, r.anchor, Readout(), Magnifier(), work);
         EXPECT_EQ(Text(s.readout), Text(r.readout)) << r.name;
         EXPECT_EQ(Text(s.magnifier), Text(r.magnifier)) << r.name;
         const bool corner = r.cursor.x == 1000;
@@ -112,14 +145,14 @@ TEST(DragAidPlacement, InsideTheCursorsMonitorNearEveryEdgeAndCorner) {
     // above it, 640 x 480 each, and a primary whose work area leaves out a taskbar.
     const struct {
         const char* name;
-        ScreenRect work;
+        Rect work;
     } monitors[] = {
         {"primary", {0, 0, 640, 480}}, {"right", {640, 0, 1280, 480}},           {"left", {-640, 0, 0, 480}},
         {"above", {0, -480, 640, 0}},  {"left and above", {-1920, -1080, 0, 0}}, {"taskbar", {0, 0, 1024, 738}},
     };
     const Point drags[] = {{60, 40}, {-60, 40}, {60, -40}, {-60, -40}, {0, 0}, {1, 0}, {0, -1}};
     for (const auto& m : monitors) {
-        const ScreenRect& w = m.work;
+        const Rect& w = m.work;
         // Every edge and corner, a pixel in and well in, and the middle.
         const int xs[] = {w.left,        w.left + 1,  w.left + 100, (w.left + w.right) / 2,
                           w.right - 100, w.right - 2, w.right - 1};
@@ -131,10 +164,11 @@ TEST(DragAidPlacement, InsideTheCursorsMonitorNearEveryEdgeAndCorner) {
                     const Point cursor{x, y}, anchor{x - d.x, y - d.y};
                     // Outside the rectangle, unless the read-out fits only where the rectangle is.
                     const bool right = d.x >= 0, down = d.y >= 0;
-                    const bool fitsOut = (right ? x + 20 + 90 <= w.right : x - 20 - 90 >= w.left);
-                    const bool fitsAcross = (right ? x - 20 - 90 >= w.left : x + 20 + 90 <= w.right);
-                    const bool fitsBelowOrAbove = (down ? y + 40 <= w.bottom : y - 40 >= w.top);
-                    const bool fitsOtherRow = (down ? y - 40 >= w.top : y + 40 <= w.bottom);
+                    const int across = kGap + Readout().width, high = kGap + Readout().height;
+                    const bool fitsOut = (right ? x + across <= w.right : x - across >= w.left);
+                    const bool fitsAcross = (right ? x - across >= w.left : x + across <= w.right);
+                    const bool fitsBelowOrAbove = (down ? y + high <= w.bottom : y - high >= w.top);
+                    const bool fitsOtherRow = (down ? y - high >= w.top : y + high <= w.bottom);
                     const bool outside = (fitsBelowOrAbove && (fitsOut || fitsAcross)) || (fitsOut && fitsOtherRow);
                     ExpectRules(cursor, anchor, w, outside,
                                 std::string(m.name) + " at " + std::to_string(x) + "," + std::to_string(y) + " from " +
@@ -144,14 +178,14 @@ TEST(DragAidPlacement, InsideTheCursorsMonitorNearEveryEdgeAndCorner) {
 }
 
 TEST(DragAidPlacement, AWorkAreaTooSmallForBothKeepsEachInsideAsFarAsItFits) {
-    const ScreenRect work{-200, -100, 0, 0};
-    const DragAidPlacement::Spots s = DragAidPlacement::Place({-50, -50}, {-60, -60}, kReadout, kMagnifier, work);
+    const Rect work{-200, -100, 0, 0};
+    const DragAidPlacement::Spots s = DragAidPlacement::Place({-50, -50}, {-60, -60}, Readout(), Magnifier(), work);
     EXPECT_EQ(Text(s.readout), "(-90,-30)-(0,-10)");
     EXPECT_EQ(Text(s.magnifier), "(-138,-100)-(0,38)");  // taller than the area: its top inside
     // At the ends of the coordinate range nothing wraps round.
-    const ScreenRect far{2147483000, 2147483000, 2147483647, 2147483647};
+    const Rect far{2147483000, 2147483000, 2147483647, 2147483647};
     const DragAidPlacement::Spots e =
-        DragAidPlacement::Place({2147483640, 2147483640}, {2147483100, 2147483100}, kReadout, kMagnifier, far);
+        DragAidPlacement::Place({2147483640, 2147483640}, {2147483100, 2147483100}, Readout(), Magnifier(), far);
     EXPECT_TRUE(Within(e.readout, far)) << Text(e.readout);
     EXPECT_TRUE(Within(e.magnifier, far)) << Text(e.magnifier);
     EXPECT_FALSE(Overlap(e.readout, e.magnifier));

@@ -6,12 +6,12 @@
 #include "vcl/core/HintPlacement.h"
 
 using vcl::HintPlacement;
-using vcl::ScreenRect;
+using vcl::Rect;
 
 TEST(HintPlacement, StaysUnderTheCursorInsideTheWorkArea) {
     struct Row {
         const char* name;
-        ScreenRect work;
+        Rect work;
         int x, y;       // the cursor
         int left, top;  // the hint, 150 x 20
     } rows[] = {
@@ -29,24 +29,24 @@ TEST(HintPlacement, StaysUnderTheCursorInsideTheWorkArea) {
         {"left and above", {-1920, -1080, 0, 0}, -1900, -1070, -1900, -1050},
     };
     for (const Row& r : rows) {
-        const HintPlacement::Spot spot = HintPlacement::Place(r.x, r.y, 150, 20, r.work);
-        EXPECT_EQ(spot.left, r.left) << r.name;
-        EXPECT_EQ(spot.top, r.top) << r.name;
-        EXPECT_GE(spot.left, r.work.left) << r.name;
-        EXPECT_LE(spot.left + 150, r.work.right) << r.name;
-        EXPECT_GE(spot.top, r.work.top) << r.name;
-        EXPECT_LE(spot.top + 20, r.work.bottom) << r.name;
+        const vcl::Point spot = HintPlacement::Place({r.x, r.y}, {150, 20}, r.work);
+        EXPECT_EQ(spot.x, r.left) << r.name;
+        EXPECT_EQ(spot.y, r.top) << r.name;
+        EXPECT_GE(spot.x, r.work.left) << r.name;
+        EXPECT_LE(spot.x + 150, r.work.right) << r.name;
+        EXPECT_GE(spot.y, r.work.top) << r.name;
+        EXPECT_LE(spot.y + 20, r.work.bottom) << r.name;
     }
 }
 
 TEST(HintPlacement, AHintLargerThanTheWorkAreaKeepsItsTopLeftCornerInside) {
-    const ScreenRect work{-200, -100, 0, 0};
-    const HintPlacement::Spot spot = HintPlacement::Place(-50, -50, 500, 300, work);
-    EXPECT_EQ(spot.left, -200);
-    EXPECT_EQ(spot.top, -100);
+    const Rect work{-200, -100, 0, 0};
+    const vcl::Point spot = HintPlacement::Place({-50, -50}, {500, 300}, work);
+    EXPECT_EQ(spot.x, -200);
+    EXPECT_EQ(spot.y, -100);
     // At the ends of the coordinate range nothing wraps round.
-    const ScreenRect far{2147483000, 2147483000, 2147483647, 2147483647};
-    const HintPlacement::Spot edge = HintPlacement::Place(2147483640, 2147483640, 150, 20, far);
-    EXPECT_EQ(edge.left, 2147483647 - 150);
-    EXPECT_EQ(edge.top, 2147483640 - 4 - 20);
+    const Rect far{2147483000, 2147483000, 2147483647, 2147483647};
+    const vcl::Point edge = HintPlacement::Place({2147483640, 2147483640}, {150, 20}, far);
+    EXPECT_EQ(edge.x, 2147483647 - 150);
+    EXPECT_EQ(edge.y, 2147483640 - 4 - 20);
 }

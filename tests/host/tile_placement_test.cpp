@@ -8,27 +8,27 @@
 
 using model::DragGeometry;
 using model::TilePlacement;
-using vcl::ScreenRect;
+using vcl::Point;
+using vcl::Rect;
 
-namespace model {
-void PrintTo(const TilePlacement::Spot& s, std::ostream* os) { *os << "(" << s.left << ", " << s.top << ")"; }
-void PrintTo(const DragGeometry::Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-}  // namespace model
+namespace vcl {
+void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+}  // namespace vcl
 
 namespace {
 
-const std::vector<ScreenRect> kOneScreen = {{0, 0, 1024, 768}};
-const std::vector<ScreenRect> kTaskbar = {{0, 0, 1024, 728}};
+const std::vector<Rect> kOneScreen = {{0, 0, 1024, 768}};
+const std::vector<Rect> kTaskbar = {{0, 0, 1024, 728}};
 // The test rig's four monitors: the primary, one right of it, one left of it, one above it.
-const std::vector<ScreenRect> kFour = {{0, 0, 640, 480}, {640, 0, 1280, 480}, {-640, 0, 0, 480}, {0, -480, 640, 0}};
+const std::vector<Rect> kFour = {{0, 0, 640, 480}, {640, 0, 1280, 480}, {-640, 0, 0, 480}, {0, -480, 640, 0}};
 
 }  // namespace
 
 TEST(TilePlacement, TheTileStaysWhollyOnTheWorkAreas) {
     struct Row {
         const char* name;
-        const std::vector<ScreenRect>& areas;
-        TilePlacement::Spot wanted, kept;
+        const std::vector<Rect>& areas;
+        Point wanted, kept;
     } rows[] = {
         {"inside", kOneScreen, {100, 100}, {100, 100}},
         {"at the bottom-right corner", kOneScreen, {971, 715}, {971, 715}},
@@ -52,11 +52,10 @@ TEST(TilePlacement, TheTileStaysWhollyOnTheWorkAreas) {
         {"no monitor at all", {}, {50, 60}, {50, 60}},
     };
     for (const Row& r : rows) {
-        const TilePlacement::Spot kept = TilePlacement::Keep(r.wanted, 53, 53, r.areas);
+        const Point kept = TilePlacement::Keep(r.wanted, {53, 53}, r.areas);
         EXPECT_EQ(kept, r.kept) << r.name;
         if (!r.areas.empty()) {
-            EXPECT_TRUE(TilePlacement::Covered({kept.left, kept.top, kept.left + 53, kept.top + 53}, r.areas))
-                << r.name;
+            EXPECT_TRUE(TilePlacement::Covered(Rect::At(kept, {53, 53}), r.areas)) << r.name;
         }
     }
 }
@@ -64,7 +63,7 @@ TEST(TilePlacement, TheTileStaysWhollyOnTheWorkAreas) {
 TEST(TilePlacement, CoveredMeansEveryPixelOnSomeWorkArea) {
     struct Row {
         const char* name;
-        ScreenRect rect;
+        Rect rect;
         bool covered;
     } rows[] = {
         {"inside the primary", {10, 10, 63, 63}, true},
@@ -79,12 +78,12 @@ TEST(TilePlacement, CoveredMeansEveryPixelOnSomeWorkArea) {
 
 TEST(DragGeometry, AFarCornerMovedByKeysStaysOnTheScreens) {
     // The pointer's reach: the virtual screen less its last column.
-    const ScreenRect oneReach{0, 0, 1023, 768}, fourReach{-640, -480, 1279, 480};
+    const Rect oneReach{0, 0, 1023, 768}, fourReach{-640, -480, 1279, 480};
     struct Row {
         const char* name;
-        const std::vector<ScreenRect>& monitors;
-        const ScreenRect& reach;
-        DragGeometry::Point wanted, kept;
+        const std::vector<Rect>& monitors;
+        const Rect& reach;
+        Point wanted, kept;
     } rows[] = {
         {"on the screen", kOneScreen, oneReach, {500, 400}, {500, 400}},
         {"Shift+Left at the left edge", kOneScreen, oneReach, {-10, 400}, {0, 400}},

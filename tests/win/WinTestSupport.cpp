@@ -40,7 +40,7 @@ BOOL WINAPI ScriptedCursor(LPPOINT p) {
 
 void MoveTo(int x, int y) {
     // The move handler samples the cursor itself: it reads (x, y) for this move.
-    Form1->CursorPos = vcl::TPoint{x, y};
+    Form1->CursorPos = vcl::Point{x, y};
     scriptedCursor = POINT{x, y};
     const auto read = Form1->ReadCursor;
     Form1->ReadCursor = ScriptedCursor;
@@ -49,7 +49,7 @@ void MoveTo(int x, int y) {
 }
 
 void Release(int x, int y) {
-    Form1->CursorPos = vcl::TPoint{x, y};
+    Form1->CursorPos = vcl::Point{x, y};
     Form1->iz_arMouseUp(Form1, vcl::TMouseButton::mbLeft, {}, 0, 0);
 }
 

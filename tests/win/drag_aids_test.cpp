@@ -15,6 +15,7 @@
 #include "precision/Medida.h"
 #include "model/DragAidPlacement.h"
 #include "vcl/gdi/GdiCounter.h"
+#include "vcl/win32/Monitors.h"
 #include "vcl/win32/Graphics.h"
 #include "vcl/gdi/TopDown32.h"
 
@@ -44,11 +45,11 @@ std::vector<uint32_t> Grab(HWND window, int& width, int& height) {
     return pixels;
 }
 
-vcl::ScreenRect Capture(vcl::TPoint a, vcl::TPoint c) {
+vcl::Rect Capture(vcl::Point a, vcl::Point c) {
     return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
 }
 
-void FollowAndSettle(vcl::TPoint anchor, vcl::TPoint cursor) {
+void FollowAndSettle(vcl::Point anchor, vcl::Point cursor) {
     DragAids::Follow(anchor, cursor, Capture(anchor, cursor));
     Pump(150);  // the display server shows what the windows painted
 }
@@ -65,7 +66,7 @@ TEST(DragAids, TheMagnifierShowsTheScreensPixelsAsSquaresWithTheMarks) {
     ASSERT_TRUE(PatternOnScreen()) << "the known desktop is not on the display";
     struct Row {
         const char* name;
-        vcl::TPoint anchor, cursor;
+        vcl::Point anchor, cursor;
     } rows[] = {
         {"down and right", {100, 120}, {200, 200}},
         {"up and left", {300, 330}, {240, 260}},
@@ -83,7 +84,7 @@ TEST(DragAids, TheMagnifierShowsTheScreensPixelsAsSquaresWithTheMarks) {
         int w = 0, h = 0;
         const std::vector<uint32_t> px = Grab(Form6->Handle(), w, h);
         const int ox = 1 + (w - 2 - n * z) / 2, oy = 1 + (h - 2 - m * z) / 2;
-        const vcl::ScreenRect c = Capture(r.anchor, r.cursor);
+        const vcl::Rect c = Capture(r.anchor, r.cursor);
         int wrong = 0, marks = 0, expectedMarks = 0;
         for (int j = 0; j < m; ++j)
             for (int i = 0; i < n; ++i) {
@@ -118,7 +119,7 @@ TEST(DragAids, TheMagnifierShowsTheScreensPixelsAsSquaresWithTheMarks) {
 }
 
 TEST(DragAids, TheMagnifierShowsAWindowThatComesAndGoesUnderARestingCursor) {
-    const vcl::TPoint cursor{200, 200};
+    const vcl::Point cursor{200, 200};
     FollowAndSettle({100, 120}, cursor);
     const int z = Form6->Magnifier1->Zoom(), n = Form6->Magnifier1->SpanX(), m = Form6->Magnifier1->SpanY();
     // The middle of the square of the screen pixel (sx, sy), as the magnifier shows it now.
@@ -162,7 +163,7 @@ TEST(DragAids, TheMagnifierShowsAWindowThatComesAndGoesUnderARestingCursor) {
 
 TEST(DragAids, TheReadoutShowsTheSizeItIsGiven) {
     struct Row {
-        vcl::TPoint anchor, cursor;
+        vcl::Point anchor, cursor;
         const char* text;
     } rows[] = {
         {{153, 153}, {300, 250}, "147 x 97"},
@@ -204,14 +205,14 @@ TEST(DragAids, TheReadoutShowsTheSizeItIsGiven) {
 
 TEST(DragAids, BothSitWhereThePlacementSaysAndNeverTakeTheFocusOrTheMouse) {
     HWND active = GetForegroundWindow();
-    const vcl::TPoint anchor{100, 120}, cursor{1000, 740};  // at the display's bottom right
+    const vcl::Point anchor{100, 120}, cursor{1000, 740};  // at the display's bottom right
     FollowAndSettle(anchor, cursor);
     const model::DragAidPlacement::Spots spots =
-        model::DragAidPlacement::Place({cursor.x, cursor.y}, {anchor.x, anchor.y}, {Form5->Width(), Form5->Height()},
-                                       {Form6->Width(), Form6->Height()}, DragAids::WorkAreaAt(cursor.x, cursor.y));
+        model::DragAidPlacement::Place(cursor, anchor, {Form5->Width(), Form5->Height()},
+                                       {Form6->Width(), Form6->Height()}, vcl::Monitors::WorkAreaAt(cursor));
     const struct {
         HWND window;
-        vcl::ScreenRect spot;
+        vcl::Rect spot;
     } windows[] = {{Form5->Handle(), spots.readout}, {Form6->Handle(), spots.magnifier}};
     for (const auto& w : windows) {
         const RECT r = WindowRect(w.window);
@@ -240,7 +241,7 @@ TEST(DragAids, AMoveCostsNoGdiObjects) {
     FollowAndSettle({100, 120}, {200, 200});
     const long before = vcl::GdiCounter::Live();
     for (int i = 0; i < 300; ++i) {
-        const vcl::TPoint cursor{200 + i % 50, 200 + i % 37};
+        const vcl::Point cursor{200 + i % 50, 200 + i % 37};
         DragAids::Follow({100, 120}, cursor, Capture({100, 120}, cursor));
         Pump(0);
     }

@@ -134,7 +134,7 @@ TEST(Region, TheFirstMovePlacesTheFrameFromWhereTheMouseIsThen) {
     Form1->SetBounds(100, 100, 53, 53);
     Form3->Hide();
     Form1->ReadCursor = MouseNow;
-    Form1->CursorPos = vcl::TPoint{10, 10};  // an old sample
+    Form1->CursorPos = vcl::Point{10, 10};  // an old sample
     mouseNow = POINT{147, 147};
     PressHandle(kDeAb);
     EXPECT_EQ(Form1->CursorPos.x, 147) << "the press samples the mouse on the handle";
@@ -268,7 +268,7 @@ TEST(Region, TheActivationAPressBringsLateDoesNotEndItsDrag) {
             MoveTo(300, 250);
             EXPECT_TRUE(IsWindowVisible(Form3->Handle())) << "the drag goes on";
         }
-        Form1->CursorPos = vcl::TPoint{153, 153};  // released on the anchor: nothing is captured
+        Form1->CursorPos = vcl::Point{153, 153};  // released on the anchor: nothing is captured
         SendMessageW(h, r.up, 0, MAKELPARAM(47, 47));
         EXPECT_FALSE(CornerDragActive);
     }
@@ -333,7 +333,7 @@ TEST(Region, AHiddenDecorationLeavesOnlyTheAreaToBeCopiedAtOnce) {
         SCOPED_TRACE(r.area.right);
         Form3->SetBounds(98, 98, 105, 104);  // a ring from (98, 98) to (202, 201), its hole (100, 100) to (200, 199)
         Form3->Show();
-        Form5->ShowText("1 x 1", 350, 250);
+        Form5->ShowText("1 x 1", {350, 250});
         Pump(30);
         HWND frame = Form3->Handle(), readout = Form5->Handle();
         ASSERT_TRUE(ShapeContains(frame, 103, 50));
@@ -401,7 +401,7 @@ TEST(Sampler, TimerSamplesTheRealCursor) {
 
 namespace {
 int failures = 0;
-vcl::TPoint seenDuringFailures{-1, -1};
+vcl::Point seenDuringFailures{-1, -1};
 bool samplesKept = true;
 BOOL WINAPI FailingCursor(LPPOINT p) {
     if (failures > 0) {

@@ -434,7 +434,7 @@ TEST(Selector, FailedCopyWritesNothingAndSaysSo) {
     WriteFile(f, "older", 5, &n, nullptr);
     CloseHandle(f);
     // No bitmap can be made for this rectangle, so nothing can be copied.
-    SetCaptureRequest(CaptureRequest{0, 0, 60000, 60000, "BMP_tmp.bmp", true});
+    SetCaptureRequest(CaptureRequest{vcl::Rect::Sized(0, 0, 60000, 60000), "BMP_tmp.bmp", true});
     EXPECT_THROW(Form1->BMP_Copy(Form1), vcl::ECaptureError);
     EXPECT_EQ(ReadFileBytes("BMP_tmp.bmp").size(), 5u);
 }
@@ -480,7 +480,7 @@ TEST(Selector, PixelsOffTheScreenAreBlack) {
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.left) + "," + std::to_string(r.top) + " band " + std::to_string(r.bandBytes));
         Snapshot::BandBytes = r.bandBytes;
-        SetCaptureRequest(CaptureRequest{r.left, r.top, 30, 25, "BMP_tmp.bmp", false});
+        SetCaptureRequest(CaptureRequest{vcl::Rect::Sized(r.left, r.top, 30, 25), "BMP_tmp.bmp", false});
         Form1->BMP_Copy(Form1);
         const vcl::BmpPixels image = ReadBmp(dir + "\\BMP_tmp.bmp");
         ASSERT_EQ(image.width, 30);

@@ -43,11 +43,6 @@ struct TShiftState {
     bool shift = false, ctrl = false, alt = false, left = false, right = false, middle = false;
 };
 
-struct TPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-};
-
 using TNotifyEvent = std::function<void(TObject* sender)>;
 using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;

@@ -4,6 +4,7 @@
 #include "vcl/gdi/PaintDC.h"
 #include "vcl/gdi/SelectedObject.h"
 #include "vcl/gdi/WindowDC.h"
+#include "vcl/win32/Monitors.h"
 #include "vcl/win32/Win32Text.h"
 
 namespace vcl {
@@ -32,13 +33,9 @@ void THintWindow::ShowAt(const std::string& text, int x, int y) {
     // The text, its padding and the one-pixel border on each side, both ways.
     const int w = r.right + 2 * kPadding + 2, h = r.bottom + 2 * kPadding + 2;
     // On the monitor under the cursor, inside its work area (whatever its coordinates).
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ScreenRect work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (GetMonitorInfoW(MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONEAREST), &monitor))
-        work = ScreenRect{monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
-    const HintPlacement::Spot spot = HintPlacement::Place(x, y, w, h, work);
-    SetWindowPos(handle, HWND_TOPMOST, spot.left, spot.top, w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    const Point cursor{x, y};
+    const Point at = HintPlacement::Place(cursor, Size{w, h}, Monitors::WorkAreaAt(cursor));
+    SetWindowPos(handle, HWND_TOPMOST, at.x, at.y, w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     InvalidateRect(handle, nullptr, TRUE);
     showing_ = true;
 }

@@ -31,9 +31,8 @@ uint32_t Contrast(uint32_t rgb) {
 int TMagnifier::SpanX() const { return Span(Width() - 2, zoom_); }
 int TMagnifier::SpanY() const { return Span(Height() - 2, zoom_); }
 
-void TMagnifier::Look(int x, int y, const ScreenRect& marked) {
-    x_ = x;
-    y_ = y;
+void TMagnifier::Look(Point at, const Rect& marked) {
+    at_ = at;
     marked_ = marked;
     looked_ = Copy();
     Invalidate();
@@ -58,7 +57,7 @@ bool TMagnifier::Copy() {
     // Only the part on the (virtual) screen is copied: the rest stays black.
     const int vl = GetSystemMetrics(SM_XVIRTUALSCREEN), vt = GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int vr = vl + GetSystemMetrics(SM_CXVIRTUALSCREEN), vb = vt + GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    const int left = x_ - n / 2, top = y_ - m / 2;
+    const int left = at_.x - n / 2, top = at_.y - m / 2;
     const int cl = std::max(left, vl), ct = std::max(top, vt);
     const int cr = std::min(left + n, vr), cb = std::min(top + m, vb);
     if (cl < cr && ct < cb) {
@@ -92,8 +91,8 @@ void TMagnifier::Paint(PixelBuffer& b) {
     b.VLine(sx, sy, sy + z, c);
     b.VLine(sx + z - 1, sy, sy + z, c);
     // The marked rectangle's edges, on the squares just inside it, where they are in view.
-    const int64_t left = x_ - n / 2, top = y_ - m / 2;  // the block's first screen pixel
-    if (marked_.right <= marked_.left || marked_.bottom <= marked_.top) return;
+    const int64_t left = at_.x - n / 2, top = at_.y - m / 2;  // the block's first screen pixel
+    if (marked_.Empty()) return;
     const int64_t i0 = std::max<int64_t>(marked_.left - left, 0), i1 = std::min<int64_t>(marked_.right - left, n);
     const int64_t j0 = std::max<int64_t>(marked_.top - top, 0), j1 = std::min<int64_t>(marked_.bottom - top, m);
     if (i0 >= i1 || j0 >= j1) return;

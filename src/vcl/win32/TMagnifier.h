@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "vcl/gdi/DibSurface.h"
-#include "vcl/core/HintPlacement.h"
+#include "vcl/core/Geometry.h"
 #include "vcl/win32/TControl.h"
 
 namespace vcl {
@@ -21,28 +21,27 @@ public:
     // How many screen pixels it shows across and down: odd, so that the point is the middle one.
     int SpanX() const;
     int SpanY() const;
-    // Copies the screen's pixels around (x, y) in one block copy (pixels off every screen are
-    // black) and marks `marked` (right and bottom exclusive; an empty one marks nothing); the
-    // control is repainted with the form.
-    void Look(int x, int y, const ScreenRect& marked);
+    // Copies the screen's pixels around `at` in one block copy (pixels off every screen are
+    // black) and marks `marked` (an empty one marks nothing); the control is repainted with the
+    // form.
+    void Look(Point at, const Rect& marked);
     // Copies the pixels around the same point again, for a screen that changes under a resting
     // cursor (and for windows the display server had not yet moved at the last copy); true when
     // they differ from what it shows, and the control is then repainted with the form.
     bool Relook();
-    int LookX() const { return x_; }
-    int LookY() const { return y_; }
+    Point LookedAt() const { return at_; }
 
     void Paint(PixelBuffer& buffer) override;
     void ApplyProperty(const PropertySetting& setting) override;
 
 private:
-    // The block filled from the screen around (x_, y_); false when it cannot be.
+    // The block filled from the screen around at_; false when it cannot be.
     bool Copy();
 
     int zoom_ = 8;
-    int x_ = 0, y_ = 0;
-    ScreenRect marked_;
-    bool looked_ = false;          // the block holds the pixels around (x_, y_)
+    Point at_;
+    Rect marked_;
+    bool looked_ = false;          // the block holds the pixels around at_
     DibSurface block_;             // SpanX() x SpanY() screen pixels, the point in the middle
     std::vector<uint32_t> shown_;  // the block's pixels at the last copy, for Relook to compare
 };
