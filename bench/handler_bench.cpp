@@ -16,8 +16,10 @@
 //                                   aid, the read-out's text, one enlarged copy of the 17 x 17
 //                                   pixels around the cursor by StretchBlt), and the floor with the
 //                                   copy made as the magnifier makes it (one BitBlt into a DIB, the
-//                                   squares drawn in memory, one transfer):
-//                                   "aids recorte|floor|floor-dib <handler us/move> <messages us/move>"
+//                                   squares drawn in memory, one transfer), and the program's drag
+//                                   again with Ctrl held (the edges looked for on every move):
+//                                   "aids recorte|floor|floor-dib|recorte-ctrl <handler us/move>
+//                                   <messages us/move>"
 //   handler_bench startup           the program's start-up steps timed in a fresh process, as its
 //                                   entry runs them: "start <step> <ms>"
 //   handler_bench hide RUNS         the whole-screen command's first step, the selector's style
@@ -332,10 +334,22 @@ void Settle() {
     ReleaseDC(nullptr, screen);
 }
 
-Result AidsRecorteRun(int moves) {
+// Holds Ctrl down, or lets it go, in the thread's own key state (what GetKeyState reads).
+void HoldCtrl(bool down) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+Result AidsRecorteRun(int moves, bool ctrl = false) {
     // The move as the program gets it: a mouse message through the selector's window procedure,
     // after a press on the handle that captures the mouse, the sample read by the handler itself;
-    // what the class library puts off until the handler ends is in the time.
+    // what the class library puts off until the handler ends is in the time. With `ctrl`, Ctrl is
+    // held all along: each move also looks for the edges near the cursor (the desktop's pattern
+    // has them every 256 pixels, which the path crosses).
+    HoldCtrl(ctrl);
+    const WPARAM held = MK_LBUTTON | (ctrl ? MK_CONTROL : 0);
     Form1->Timer1->SetEnabled(false);
     Form1->SetBounds(100, 100, 53, 53);
     HWND selector = Form1->Handle();
@@ -346,7 +360,7 @@ Result AidsRecorteRun(int moves) {
     for (int i = 0; i < moves; ++i) {
         aidSample = PathPoint(153, 153, i);
         const double t0 = bench::NowMs();
-        SendMessageW(selector, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(aidSample.x - 100, aidSample.y - 100));
+        SendMessageW(selector, WM_MOUSEMOVE, held, MAKELPARAM(aidSample.x - 100, aidSample.y - 100));
         Settle();
         const double t1 = bench::NowMs();
         bench::DrainMessages();
@@ -356,6 +370,7 @@ Result AidsRecorteRun(int moves) {
     // The end of the drag without its capture: Esc, then the release.
     SendMessageW(selector, WM_KEYDOWN, VK_ESCAPE, 0);
     SendMessageW(selector, WM_LBUTTONUP, 0, MAKELPARAM(aidSample.x - 100, aidSample.y - 100));
+    HoldCtrl(false);
     Form1->ReadCursor = GetCursorPos;
     Form1->Timer1->SetEnabled(true);
     bench::Pump(50);
@@ -390,14 +405,19 @@ int Aids(HWND frameFloor, int runs, int moves) {
     dib.block = static_cast<uint32_t*>(bits);
     SelectObject(dib.memory, dib.bitmap);
     AidsRecorteRun(200);  // warm-up
+    AidsRecorteRun(200, true);
     AidsFloorRun(stretch, 200);
     AidsFloorRun(dib, 200);
     for (int i = 0; i < runs; ++i) {
+        // The Ctrl run and the plain one take turns coming first.
+        const Result c0 = i % 2 ? AidsRecorteRun(moves, true) : Result{};
         const Result r = AidsRecorteRun(moves);
         const Result f = AidsFloorRun(stretch, moves);
+        const Result c = i % 2 ? c0 : AidsRecorteRun(moves, true);
         const Result d = AidsFloorRun(dib, moves);
-        std::printf("aids recorte %.2f %.2f\naids floor %.2f %.2f\naids floor-dib %.2f %.2f\n", r.handlerUs,
-                    r.messagesUs, f.handlerUs, f.messagesUs, d.handlerUs, d.messagesUs);
+        std::printf(
+            "aids recorte %.2f %.2f\naids floor %.2f %.2f\naids floor-dib %.2f %.2f\naids recorte-ctrl %.2f %.2f\n",
+            r.handlerUs, r.messagesUs, f.handlerUs, f.messagesUs, d.handlerUs, d.messagesUs, c.handlerUs, c.messagesUs);
         std::fflush(stdout);
     }
     return 0;

@@ -773,15 +773,17 @@ def measure_handlers(work):
             hides[fields[1]].append(float(fields[2]))
     # The drag with its aids: each move until the display server has done it, and the messages
     # it leaves (the floor's paints come as messages, the program's inside the move), per run.
-    aids = {"recorte": [], "floor": []}
+    aids = {"recorte": [], "floor": [], "recorte-ctrl": []}
     out = wine_output([exe("bench/handler_bench.exe"), "aids", str(RUNS), str(AIDS_MOVES)], cwd=work)
     for line in out.splitlines():
         fields = line.split()
         if fields[:1] == ["aids"] and fields[1] in aids:
             aids[fields[1]].append((float(fields[2]) + float(fields[3])) / 1000)
     aids_pairs = list(zip(aids["recorte"], aids["floor"]))
+    ctrl_pairs = list(zip(aids["recorte-ctrl"], aids["floor"]))
     return {"moves": DRAG_MOVES, "aids_moves": AIDS_MOVES,
             "aids_ms": paired(aids_pairs) if aids_pairs else None,
+            "aids_ctrl_ms": paired(ctrl_pairs) if ctrl_pairs else None,
             "handler_ms": {k: summary(v) for k, v in handler.items()},
             "hide_ms": {k: summary(v) for k, v in hides.items()},
             "messages_ms": {k: summary(v) for k, v in messages.items()}, "breakdown": breakdown,
@@ -975,6 +977,13 @@ def report(paths):
                              "%.2f ms" % a["mine"]["median"], "%.2f ms" % a["floor"]["median"],
                              "%.2f %s" % (a["ratio"], interval(a, "ratio")),
                              "<= 1.2 x  %s" % status(a["ratio"] <= 1.2)))
+            c = d.get("aids_ctrl_ms")
+            if c:
+                rows.append(("Corner drag with Ctrl held, edges looked for on every move, per move until shown "
+                             "(the same floor)",
+                             "%.2f ms" % c["mine"]["median"], "%.2f ms" % c["floor"]["median"],
+                             "%.2f %s" % (c["ratio"], interval(c, "ratio")),
+                             "<= 1.2 x  %s" % status(c["ratio"] <= 1.2)))
     trivial_kb = os.path.getsize(trivial) / 1024 if os.path.exists(trivial) else 0
     rows.append(("Exe, stripped, static; imports %s" % " ".join(dlls), "%.1f KB" % exe_kb,
                  "%.1f KB" % trivial_kb, "%.2f" % (exe_kb / trivial_kb) if trivial_kb else "-",

@@ -8,8 +8,9 @@
 class DragAids {
 public:
     // Runs with each placement of the frame: the read-out shows `capture`'s size, the magnifier
-    // the pixels around `cursor` with `capture`'s edges.
-    static void Follow(vcl::Point anchor, vcl::Point cursor, const vcl::Rect& capture);
+    // the pixels around the far corner `corner` with `capture`'s edges, those on an edge found on
+    // the screen (`onEdges`, TMagnifier's sides) marked.
+    static void Follow(vcl::Point anchor, vcl::Point corner, const vcl::Rect& capture, unsigned onEdges);
     // Runs on the drag's ticks when the cursor has not moved: the magnifier shows the screen
     // under it as it is now (a window that came or went, the frame's ring where it now is).
     static void Refresh();

@@ -13,11 +13,11 @@ TForm6::TForm6(TComponent* owner) : TForm(owner) {
     BindControl(Magnifier1, "Magnifier1");
 }
 
-void TForm6::ShowAround(Point cursor, const Rect& capture, Point topLeft) {
+void TForm6::ShowAround(Point cursor, const Rect& capture, Point topLeft, unsigned onEdges) {
     // The pixels are copied where the window is not: placed first, then copied, then painted.
     SetBounds(topLeft.x, topLeft.y, Width(), Height());
     Show();
-    Magnifier1->Look(cursor, capture);
+    Magnifier1->Look(cursor, capture, onEdges);
     Update();
 }
 

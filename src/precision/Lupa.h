@@ -11,9 +11,10 @@ public:
 
     vcl::TMagnifier* Magnifier1 = nullptr;
 
-    // Shows the pixels around the screen point `cursor` with `capture`'s edges, the window's
-    // top-left corner at `topLeft`.
-    void ShowAround(vcl::Point cursor, const vcl::Rect& capture, vcl::Point topLeft);
+    // Shows the pixels around the screen point `cursor` with `capture`'s edges (those in
+    // `onEdges`, TMagnifier's sides, marked as lying on an edge), the window's top-left corner at
+    // `topLeft`.
+    void ShowAround(vcl::Point cursor, const vcl::Rect& capture, vcl::Point topLeft, unsigned onEdges);
     // Runs on the drag's ticks while the cursor rests: copies the same pixels again and repaints
     // when they changed, so that what it shows is the screen as it is now.
     void Refresh();

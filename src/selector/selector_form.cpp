@@ -7,6 +7,8 @@
 #include "logo/logo_form.h"
 #include "frame/Cuadro.h"
 #include "precision/DragAids.h"
+#include "precision/Lupa.h"
+#include "precision/Medida.h"
 #include "selector/ClickSound.h"
 #include "selector/EditorLauncher.h"
 #include "model/DragGeometry.h"
@@ -283,7 +285,53 @@ void TForm1::FondoMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
 
 void TForm1::FondoMouseMove(TObject*, TShiftState, int X, int Y) {
     Pantalla->SetTransparent(true);
-    if (Dragging) MoveTileTo({Left() + (X - GrabX), Top() + (Y - GrabY)});
+    if (Dragging) MoveTileWithHand({Left() + X, Top() + Y});
+}
+
+void TForm1::MoveTileWithHand(Point cursor) {
+    // The grabbed point stays under the cursor: x and y are relative to the window's current
+    // position.
+    Point wanted{cursor.x - GrabX, cursor.y - GrabY};
+    ctrlAtPlacement_ = SnapWanted();
+    if (ctrlAtPlacement_)
+        wanted = edges_.Tile(wanted, {Width(), Height()}, OwnWindowsOnScreen());
+    else
+        edges_.Let();
+    MoveTileTo(wanted);
+}
+
+bool TForm1::SnapWanted() { return GetKeyState(VK_CONTROL) < 0; }
+
+std::vector<Rect> TForm1::OwnWindowsOnScreen() {
+    std::vector<Rect> own;
+    for (TForm* form : std::initializer_list<TForm*>{this, Form4, Form5, Form6})
+        if (form && form->Visible())
+            own.push_back(Rect::Sized(form->Left(), form->Top(), form->Width(), form->Height()));
+    // The frame is a ring of two pixels: the pixels inside it are the screen's. The ring of the
+    // placement before counts too, for a display server that has not moved the window yet.
+    if (Form3 && Form3->Visible()) {
+        for (const Rect& f : {Rect::Sized(Form3->Left(), Form3->Top(), Form3->Width(), Form3->Height()), ringBefore_}) {
+            own.push_back(Rect{f.left, f.top, f.right, f.top + 2});
+            own.push_back(Rect{f.left, f.bottom - 2, f.right, f.bottom});
+            own.push_back(Rect{f.left, f.top, f.left + 2, f.bottom});
+            own.push_back(Rect{f.right - 2, f.top, f.right, f.bottom});
+        }
+    }
+    return own;
+}
+
+Point TForm1::FarCorner(unsigned& onEdges) {
+    onEdges = TMagnifier::kNoSide;
+    if (!SnapWanted()) {
+        edges_.Let();
+        return CursorPos;
+    }
+    const model::EdgeSnap::Result r = edges_.FarCorner(CursorPos, {AnchorX, AnchorY}, OwnWindowsOnScreen());
+    // The capture's side the corner makes: its right or bottom when the corner lies beyond the
+    // anchor, its left or top otherwise.
+    if (r.x.snapped) onEdges |= r.x.value > AnchorX ? TMagnifier::kRight : TMagnifier::kLeft;
+    if (r.y.snapped) onEdges |= r.y.value > AnchorY ? TMagnifier::kBottom : TMagnifier::kTop;
+    return {r.x.value, r.y.value};
 }
 
 void TForm1::MoveTileTo(Point wanted) {
@@ -325,8 +373,10 @@ void TForm1::Timer1Timer(TObject*) {
     // behind a resting mouse: the tick places it from the new sample, within one tick. While the
     // mouse rests the magnifier copies its pixels again: the screen may have changed under it, and
     // the display server may have moved the frame only after the placement's copy.
+    // Ctrl going down or up takes the tile, or the far corner, onto the edges or off them at once.
+    if (Dragging && SnapWanted() != ctrlAtPlacement_) MoveTileWithHand(CursorPos);
     if (!cornerDrag_.Active()) return;
-    if (cornerDrag_.Held() && CursorPos != framePlacedFrom_)
+    if ((cornerDrag_.Held() && CursorPos != framePlacedFrom_) || SnapWanted() != ctrlAtPlacement_)
         PlaceFrame();
     else
         DragAids::Refresh();
@@ -344,7 +394,9 @@ void TForm1::PressCorner(TMouseButton button, int anchorX, int anchorY) {
     AnchorY = anchorY;
     cornerDrag_.Press(button == TMouseButton::mbLeft);
     SetCornerDragActive();
-    framePlacedFrom_ = CursorPos;
+    framePlacedFrom_ = farCorner_ = CursorPos;
+    ctrlAtPlacement_ = SnapWanted();
+    edges_.Let();
     // The region's size is known only at the release; the picture it replaces is held now.
     snapshot_.Expect(CaptureRequest{Rect{}, kSnapshotFile, true});
 }
@@ -381,13 +433,22 @@ void TForm1::FormKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
     }
     // The far corner of the drag moves, and the pointer with it, as far as the screens go: the
     // release captures from there.
+    // From an edge the corner was put on, the keys move it from there; it stays where they put
+    // it, Ctrl held or not, until the hand moves it.
     SampleCursor();
-    CursorPos = DragGeometry::KeepOnScreen({CursorPos.x + step.dx, CursorPos.y + step.dy}, Monitors::Bounds(),
-                                           Monitors::PointerReach());
+    const Point from = farCorner_ != framePlacedFrom_ ? farCorner_ : CursorPos;
+    CursorPos =
+        DragGeometry::KeepOnScreen({from.x + step.dx, from.y + step.dy}, Monitors::Bounds(), Monitors::PointerReach());
     HoldPointerAfterWarp();
     SetCursorPos(CursorPos.x, CursorPos.y);
     // A release next in the queue hides the frame at once: it is not placed for it first.
-    if (!step.releaseNext) PlaceFrame();
+    if (step.releaseNext) {
+        framePlacedFrom_ = farCorner_ = CursorPos;
+        ctrlAtPlacement_ = SnapWanted();
+        edges_.Let();
+    } else {
+        PlaceFrame(true);
+    }
 }
 
 void TForm1::HoldPointerAfterWarp() {
@@ -414,21 +475,32 @@ void TForm1::de_abMouseMove(TObject*, TShiftState, int, int) {
     PlaceFrame();
 }
 
-void TForm1::PlaceFrame() {
+void TForm1::PlaceFrame(bool fromKeys) {
     const Point anchor{AnchorX, AnchorY};
-    const DragGeometry::Result geometry = DragGeometry::Of(anchor, CursorPos);
+    unsigned onEdges = TMagnifier::kNoSide;
+    if (fromKeys) edges_.Let();
+    farCorner_ = fromKeys ? CursorPos : FarCorner(onEdges);
+    ctrlAtPlacement_ = SnapWanted();
+    const DragGeometry::Result geometry = DragGeometry::Of(anchor, farCorner_);
     const Rect& frame = geometry.frame;
+    if (Form3->Visible()) ringBefore_ = Rect::Sized(Form3->Left(), Form3->Top(), Form3->Width(), Form3->Height());
     Form3->SetTop(frame.top);
     Form3->SetHeight(int(frame.Height()));
     Form3->SetLeft(frame.left);
     Form3->SetWidth(int(frame.Width()));
     Form3->Show();
     // The size read-out and the magnifier follow every placement of the frame.
-    DragAids::Follow(anchor, CursorPos, geometry.capture);
+    DragAids::Follow(anchor, farCorner_, geometry.capture, onEdges);
     framePlacedFrom_ = CursorPos;
 }
 
 void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    // The rectangle the frame shows, or, for a sample or a Ctrl the frame has not followed yet,
+    // the one it would show: found while the frame is still there to be left out.
+    unsigned onEdges = TMagnifier::kNoSide;
+    const Point corner =
+        CursorPos == framePlacedFrom_ && SnapWanted() == ctrlAtPlacement_ ? farCorner_ : FarCorner(onEdges);
+    edges_.Let();
     Form3->Close();
     DragAids::Hide();
     LetPointerGo();
@@ -438,7 +510,7 @@ void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
         snapshot_.Forget();
         return;
     }
-    const CaptureRequest region{DragGeometry::Of({AnchorX, AnchorY}, CursorPos).capture, kSnapshotFile, true};
+    const CaptureRequest region{DragGeometry::Of({AnchorX, AnchorY}, corner).capture, kSnapshotFile, true};
     // Released on the anchor's row or column: there is nothing to capture, and no editor opens
     // on whatever an earlier capture left.
     if (region.area.Empty()) {

@@ -7,6 +7,7 @@
 
 #include "model/CornerDrag.h"
 #include "model/CursorReadout.h"
+#include "precision/EdgeFinder.h"
 #include "selector/Snapshot.h"
 #include "vcl/Vcl.h"
 #include "vcl/win32/CursorClip.h"
@@ -134,7 +135,21 @@ private:
     // Moves the tile's top-left corner towards `wanted`, as far as the tile stays wholly on the
     // monitors' work areas.
     void MoveTileTo(vcl::Point wanted);
-    void PlaceFrame();
+    // Runs when the hand moves the tile by its background (from a move, or from a tick when
+    // Ctrl went down or up): the grabbed point under the cursor, or, with Ctrl held, the tile's
+    // corners on the edges near them.
+    void MoveTileWithHand(vcl::Point cursor);
+    // Places the frame, the read-out and the magnifier for the far corner: the cursor's sample,
+    // or with Ctrl held the edges near it; `fromKeys`: the keys put the corner at CursorPos,
+    // where it stays.
+    void PlaceFrame(bool fromKeys = false);
+    // The far corner for the cursor's sample: the sample itself, or the edges near it while Ctrl
+    // is held; which of its axes lie on an edge go to `onEdges` (TMagnifier's sides).
+    vcl::Point FarCorner(unsigned& onEdges);
+    // The program's windows on the screen now, whose pixels are no edge of anything.
+    std::vector<vcl::Rect> OwnWindowsOnScreen();
+    // Whether Ctrl is down, as of the input being handled.
+    static bool SnapWanted();
     // After the program moved the pointer during a drag: keeps it the program's until the
     // release (a confinement to the virtual screen, made once a drag), and lets it go at the
     // drag's end.
@@ -155,8 +170,12 @@ private:
     // The corner drag's phase; CornerDragActive says whether it is in progress, written with it.
     model::CornerDrag cornerDrag_;
     void SetCornerDragActive() { CornerDragActive = cornerDrag_.Active(); }
-    vcl::CursorClip pointerClip_;  // HoldPointerAfterWarp's confinement, for the drag's rest
-    vcl::Point framePlacedFrom_;   // the sample the frame window was last placed from
+    vcl::CursorClip pointerClip_;   // HoldPointerAfterWarp's confinement, for the drag's rest
+    vcl::Point framePlacedFrom_;    // the sample the frame window was last placed from
+    vcl::Point farCorner_;          // the far corner the frame was last placed for
+    bool ctrlAtPlacement_ = false;  // Ctrl was down at the last placement of the frame or tile
+    vcl::Rect ringBefore_;          // the frame's bounds at the placement before the last
+    EdgeFinder edges_;              // the corners' edges while Ctrl is held
 };
 
 extern TForm1* Form1;

@@ -50,7 +50,7 @@ vcl::Rect Capture(vcl::Point a, vcl::Point c) {
 }
 
 void FollowAndSettle(vcl::Point anchor, vcl::Point cursor) {
-    DragAids::Follow(anchor, cursor, Capture(anchor, cursor));
+    DragAids::Follow(anchor, cursor, Capture(anchor, cursor), vcl::TMagnifier::kNoSide);
     Pump(150);  // the display server shows what the windows painted
 }
 
@@ -242,7 +242,7 @@ TEST(DragAids, AMoveCostsNoGdiObjects) {
     const long before = vcl::GdiCounter::Live();
     for (int i = 0; i < 300; ++i) {
         const vcl::Point cursor{200 + i % 50, 200 + i % 37};
-        DragAids::Follow({100, 120}, cursor, Capture({100, 120}, cursor));
+        DragAids::Follow({100, 120}, cursor, Capture({100, 120}, cursor), vcl::TMagnifier::kNoSide);
         Pump(0);
     }
     EXPECT_EQ(vcl::GdiCounter::Live(), before);

@@ -31,9 +31,10 @@ uint32_t Contrast(uint32_t rgb) {
 int TMagnifier::SpanX() const { return Span(Width() - 2, zoom_); }
 int TMagnifier::SpanY() const { return Span(Height() - 2, zoom_); }
 
-void TMagnifier::Look(Point at, const Rect& marked) {
+void TMagnifier::Look(Point at, const Rect& marked, unsigned onEdges) {
     at_ = at;
     marked_ = marked;
+    onEdges_ = onEdges;
     looked_ = Copy();
     Invalidate();
 }
@@ -98,17 +99,24 @@ void TMagnifier::Paint(PixelBuffer& b) {
     if (i0 >= i1 || j0 >= j1) return;
     const int64_t firstCol = marked_.left - left, lastCol = marked_.right - 1 - left;
     const int64_t firstRow = marked_.top - top, lastRow = marked_.bottom - 1 - top;
+    // A side on an edge is two pixels wide, in kEdgeColour; the others one, in contrast.
+    const auto colour = [this](unsigned side, uint32_t under) {
+        return onEdges_ & side ? kEdgeColour : Contrast(under);
+    };
+    const auto width = [this](unsigned side) { return onEdges_ & side ? 2 : 1; };
     for (int j = int(j0); j < int(j1); ++j) {
         const int y0 = oy + j * z;
-        if (firstCol >= 0 && firstCol < n) b.VLine(ox + int(firstCol) * z, y0, y0 + z, Contrast(at(int(firstCol), j)));
-        if (lastCol >= 0 && lastCol < n)
-            b.VLine(ox + int(lastCol) * z + z - 1, y0, y0 + z, Contrast(at(int(lastCol), j)));
+        for (int k = 0; k < width(kLeft) && firstCol >= 0 && firstCol < n; ++k)
+            b.VLine(ox + int(firstCol) * z + k, y0, y0 + z, colour(kLeft, at(int(firstCol), j)));
+        for (int k = 0; k < width(kRight) && lastCol >= 0 && lastCol < n; ++k)
+            b.VLine(ox + int(lastCol) * z + z - 1 - k, y0, y0 + z, colour(kRight, at(int(lastCol), j)));
     }
     for (int i = int(i0); i < int(i1); ++i) {
         const int x0 = ox + i * z;
-        if (firstRow >= 0 && firstRow < m) b.HLine(x0, x0 + z, oy + int(firstRow) * z, Contrast(at(i, int(firstRow))));
-        if (lastRow >= 0 && lastRow < m)
-            b.HLine(x0, x0 + z, oy + int(lastRow) * z + z - 1, Contrast(at(i, int(lastRow))));
+        for (int k = 0; k < width(kTop) && firstRow >= 0 && firstRow < m; ++k)
+            b.HLine(x0, x0 + z, oy + int(firstRow) * z + k, colour(kTop, at(i, int(firstRow))));
+        for (int k = 0; k < width(kBottom) && lastRow >= 0 && lastRow < m; ++k)
+            b.HLine(x0, x0 + z, oy + int(lastRow) * z + z - 1 - k, colour(kBottom, at(i, int(lastRow))));
     }
 }
 

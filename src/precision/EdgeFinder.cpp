@@ -1,0 +1,79 @@
+#include "precision/EdgeFinder.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "vcl/gdi/WindowDC.h"
+#include "vcl/win32/Monitors.h"
+
+using model::EdgeSnap;
+using vcl::Point;
+using vcl::Rect;
+
+bool EdgeFinder::Read(const Rect& area) {
+    if (monitors_.empty()) monitors_ = vcl::Monitors::Bounds();
+    if (!block_.Resize(int(area.Width()), int(area.Height()))) return false;
+    const vcl::WindowDC screen = vcl::WindowDC::OfWindow(nullptr);
+    // Pixels off every screen come back as whatever the copy leaves: the monitors tell the rule
+    // they are off the screen.
+    if (!screen.Handle() ||
+        !BitBlt(block_.Dc(), 0, 0, block_.Width(), block_.Height(), screen.Handle(), area.left, area.top, SRCCOPY))
+        return false;
+    GdiFlush();
+    blockArea_ = area;
+    return true;
+}
+
+EdgeSnap::Patch EdgeFinder::Patch(const std::vector<Rect>& own) const { return {blockArea_, block_.Bits(), own}; }
+
+EdgeSnap::Result EdgeFinder::FarCorner(Point cursor, Point anchor, const std::vector<Rect>& own) {
+    const std::optional<int32_t> heldX = holdX_.For(cursor.x), heldY = holdY_.For(cursor.y);
+    EdgeSnap::Result r{{cursor.x, false}, {cursor.y, false}};
+    if (!(heldX && heldY) && Read(EdgeSnap::Needed(cursor))) {
+        // The capture's inside lies toward the anchor; on the anchor's column or row either way
+        // takes nothing in, and the second way is the one the frame takes there.
+        r = EdgeSnap::Snap(Patch(own), monitors_, cursor, anchor.x > cursor.x ? 1 : -1, anchor.y > cursor.y ? 1 : -1);
+        if (!heldX) holdX_.Take(r.x);
+        if (!heldY) holdY_.Take(r.y);
+    }
+    if (heldX) r.x = {*heldX, true};
+    if (heldY) r.y = {*heldY, true};
+    return r;
+}
+
+Point EdgeFinder::Tile(Point wanted, vcl::Size tile, const std::vector<Rect>& own) {
+    const std::optional<int32_t> heldX = holdX_.For(wanted.x), heldY = holdY_.For(wanted.y);
+    Point at = wanted;
+    const Rect cornersNeed{EdgeSnap::Needed(wanted).left, EdgeSnap::Needed(wanted).top,
+                           EdgeSnap::Needed({wanted.x + tile.width, wanted.y + tile.height}).right,
+                           EdgeSnap::Needed({wanted.x + tile.width, wanted.y + tile.height}).bottom};
+    if (!(heldX && heldY) && Read(cornersNeed)) {
+        // Each corner of the tile, with what is wanted beyond it; the nearest edge on each axis.
+        EdgeSnap::Axis bestX{wanted.x, false}, bestY{wanted.y, false};
+        for (const int32_t dx : {0, tile.width}) {
+            for (const int32_t dy : {0, tile.height}) {
+                const Point corner{wanted.x + dx, wanted.y + dy};
+                const EdgeSnap::Result r = EdgeSnap::Snap(Patch(own), monitors_, corner, dx ? 1 : -1, dy ? 1 : -1);
+                const EdgeSnap::Axis x{r.x.value - dx, r.x.snapped}, y{r.y.value - dy, r.y.snapped};
+                if (x.snapped && (!bestX.snapped || std::abs(x.value - wanted.x) < std::abs(bestX.value - wanted.x)))
+                    bestX = x;
+                if (y.snapped && (!bestY.snapped || std::abs(y.value - wanted.y) < std::abs(bestY.value - wanted.y)))
+                    bestY = y;
+            }
+        }
+        if (!heldX) holdX_.Take(bestX);
+        if (!heldY) holdY_.Take(bestY);
+        at = {bestX.value, bestY.value};
+    }
+    if (heldX) at.x = *heldX;
+    if (heldY) at.y = *heldY;
+    return at;
+}
+
+void EdgeFinder::Let() {
+    holdX_.Let();
+    holdY_.Let();
+    monitors_.clear();
+}
