@@ -289,6 +289,87 @@ def read_bmp(path):
         return Bitmap(f.read())
 
 
+# --- Layout files -------------------------------------------------------------------------------
+
+Size = collections.namedtuple("Size", "width height")
+Box = collections.namedtuple("Box", "left top width height")
+
+
+class Layout:
+    """One of the program's layout files (resources/NAME.form): Delphi-style text of nested
+    `object Name: TClass` ... `end` blocks, one `Property = value` a line, `//` comments. Only
+    what the tests read is understood: the values of the form and of its named controls, as
+    text; any line of another shape fails, naming the file and the line."""
+
+    def __init__(self, path):
+        self.path = path
+        self.form = None
+        self._objects = {}  # name (lower case) -> {property (lower case): (line, value)}
+        open_blocks = []
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        for number, raw in enumerate(lines, 1):
+            line = raw.strip()
+            if not line or line.startswith("//"):
+                continue
+            opened = re.match(r"(?i)object\s+(\w+)\s*:\s*(\w+)$", line)
+            assigned = re.match(r"([\w.]+)\s*=\s*(.*)$", line)
+            if opened:
+                name = opened.group(1)
+                if name.lower() in self._objects:
+                    self._fail(number, "a second object named %s" % name)
+                self._objects[name.lower()] = {}
+                if not open_blocks:
+                    if self.form is not None:
+                        self._fail(number, "a second form")
+                    self.form = name
+                open_blocks.append(name)
+            elif line.lower() == "end":
+                if not open_blocks:
+                    self._fail(number, "'end' without an object")
+                open_blocks.pop()
+            elif assigned and open_blocks:
+                self._objects[open_blocks[-1].lower()][assigned.group(1).lower()] = (number, assigned.group(2))
+            else:
+                self._fail(number, "not an object, a property or an end: %r" % line)
+        if open_blocks or self.form is None:
+            raise ValueError("%s: %s" % (path, "object %s is not ended" % open_blocks[-1] if open_blocks
+                                         else "no form"))
+
+    def _fail(self, number, message):
+        raise ValueError("%s:%d: %s" % (self.path, number, message))
+
+    def value(self, name, prop):
+        """The integer value of property prop of the object called name (the form's own name or a
+        control's); fails naming the file if the object, the property or a number is missing."""
+        props = self._objects.get(name.lower())
+        if props is None:
+            raise ValueError("%s has no object %s" % (self.path, name))
+        if prop.lower() not in props:
+            raise ValueError("%s: %s has no %s" % (self.path, name, prop))
+        number, text = props[prop.lower()]
+        try:
+            return int(text)
+        except ValueError:
+            self._fail(number, "%s.%s is %s, not a number" % (name, prop, text))
+
+    def size(self):
+        """The form's size: its ClientWidth and ClientHeight, or else its Width and Height (the
+        program's forms have no border, so the two are the same)."""
+        props = self._objects[self.form.lower()]
+        return Size(*(self.value(self.form, client if client.lower() in props else whole)
+                      for client, whole in (("ClientWidth", "Width"), ("ClientHeight", "Height"))))
+
+    def control(self, name):
+        """A control's place in the form: its Left, Top, Width and Height."""
+        return Box(*(self.value(name, prop) for prop in ("Left", "Top", "Width", "Height")))
+
+
+def read_layout(name):
+    """The layout file resources/NAME of this checkout, which the program built from it carries."""
+    return Layout(os.path.join(REPO, "resources", name))
+
+
 # --- Windows programs ---------------------------------------------------------------------------
 
 def system32_path(name):

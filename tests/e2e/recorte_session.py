@@ -11,6 +11,52 @@ import harness
 EXE = os.environ.get("RECORTE_EXE", os.path.join(harness.REPO, "build", "win32", "recorte.exe"))
 SNAPSHOT = "BMP_tmp.bmp"
 
+# The windows' sizes and the controls' places, from the layout files the program is built with.
+SELECTOR = harness.read_layout("selector.form")
+# The selector as it is designed (and first centred on the screen), and the tile, its background
+# picture, that its first activation shrinks it to about its top-left corner. A corner drag's
+# anchor is the tile's corner of the handle: (0, 0) for the top-left one, TILE for the bottom-right.
+DESIGN = SELECTOR.size()
+TILE = harness.Size(SELECTOR.control("Fondo").width, SELECTOR.control("Fondo").height)
+LOGO = harness.read_layout("logo.form").size()
+READOUT = harness.read_layout("medida.form").size()
+_LUPA = harness.read_layout("lupa.form")
+LENS = _LUPA.size()
+ZOOM = _LUPA.value("Magnifier1", "Zoom")
+# The windows are told apart by their sizes alone.
+if len({TILE, LOGO, READOUT, LENS}) != 4:
+    raise ValueError("two of the layouts give the same window size: tile %s, logo %s, read-out %s, magnifier %s"
+                     % (TILE, LOGO, READOUT, LENS))
+
+
+def middle(control):
+    """The middle of one of the selector's controls, as an offset into the selector."""
+    box = SELECTOR.control(control)
+    return box.left + box.width // 2, box.top + box.height // 2
+
+
+# The middles of the bottom-right handle and of the close button. (Other points pressed, such as
+# (20, 20) on the icon clear of the close button or (8, 26) on the background, are picked inside
+# their controls and written where they are used.)
+GRAB = middle("de_ab")
+CLOSE = middle("Cerrar")
+
+
+def centred(size, screen_width, screen_height):
+    """Where the program puts a window of that size that it centres on the screen."""
+    return (screen_width - size.width) // 2, (screen_height - size.height) // 2
+
+
+def readouts():
+    """The mapped size read-outs of a corner drag, found by their size. (The frame of a drag
+    two pixels narrower and lower than the read-out would be as big: the tests drag no such size.)"""
+    return harness.windows_of_size(*READOUT)
+
+
+def magnifiers():
+    """The mapped magnifiers of a corner drag, found by their size."""
+    return harness.windows_of_size(*LENS)
+
 
 class RecorteTestCase(unittest.TestCase):
     """Starts Recorte in a fresh working folder for each test and stops it afterwards."""
@@ -36,10 +82,10 @@ class RecorteTestCase(unittest.TestCase):
         """Starts Recorte; returns the selector's window once it is up, with the known desktop
         painted around it."""
         self.program = harness.start_program(EXE, self.cwd)
-        selector = self.program.wait_window(53, 53, timeout=15)
+        selector = self.program.wait_window(*TILE, timeout=15)
         self.assertIsNotNone(selector, "the selector did not appear")
         # The splash goes at the first activation; then the desktop is painted.
-        harness.wait_until(lambda: not harness.windows_of_size(369, 73), 5)
+        harness.wait_until(lambda: not harness.windows_of_size(*LOGO), 5)
         harness.paint_pattern()
         return selector
 

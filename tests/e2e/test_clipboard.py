@@ -23,7 +23,7 @@ if os.path.realpath(sys.executable) != os.path.realpath(SYSTEM_PYTHON) and __nam
     os.execv(SYSTEM_PYTHON, [SYSTEM_PYTHON] + sys.argv)
 
 import harness  # noqa: E402
-from recorte_session import EXE, RecorteTestCase  # noqa: E402
+from recorte_session import CLOSE, EXE, GRAB, TILE, RecorteTestCase  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LISTENER = os.path.join(os.path.dirname(EXE), "tests", "tools", "cliplistener.exe")
@@ -120,7 +120,8 @@ class Clipboard(RecorteTestCase):
         """A region from the bottom-right handle; its file's (width, height, RGB)."""
         if os.path.exists(self.snapshot_path()):
             os.remove(self.snapshot_path())
-        harness.drag([(s.x + 47, s.y + 47), (s.x + 53 + width, s.y + 53 + height)], step=30, rest=0.2)
+        ax, ay = s.x + TILE.width, s.y + TILE.height
+        harness.drag([(s.x + GRAB[0], s.y + GRAB[1]), (ax + width, ay + height)], step=30, rest=0.2)
         self.wait_snapshot(width, height)
         return rgb_of_file(self.snapshot_path())
 
@@ -164,7 +165,7 @@ class Clipboard(RecorteTestCase):
         self.assert_offered(picture)
         # The close button's snapshot of the logo's place is not put on the clipboard, and the
         # capture outlives the program.
-        harness.click(s.x + 27, s.y + 27)
+        harness.click(s.x + CLOSE[0], s.y + CLOSE[1])
         self.assertEqual(self.program.wait_exit(5), 0)
         self.assertTrue(offers(picture), "the last capture left the clipboard at the end")
 

@@ -7,9 +7,9 @@ import time
 import unittest
 
 import harness
-from recorte_session import RecorteTestCase
+from recorte_session import CLOSE, LOGO, TILE, RecorteTestCase, centred
 
-LOGO = harness.read_bmp(os.path.join(harness.REPO, "resources", "logo.bmp"))
+WORDMARK = harness.read_bmp(os.path.join(harness.REPO, "resources", "logo.bmp"))
 
 
 class Closing(RecorteTestCase):
@@ -17,25 +17,26 @@ class Closing(RecorteTestCase):
         s = self.start()
         started = len(harness.recorder_lines())
         sounds = len(harness.sound_files())
-        harness.click(s.x + 27, s.y + 27)
+        harness.click(s.x + CLOSE[0], s.y + CLOSE[1])
         clicked = time.monotonic()
         # Once shown, the logo stays a second; on a busy machine the click may take a while to
         # reach the program, so the wait is longer than the hold.
-        logo = harness.wait_until(lambda: harness.windows_of_size(369, 73), 4.0, interval=0.02)
+        logo = harness.wait_until(lambda: harness.windows_of_size(*LOGO), 4.0, interval=0.02)
         self.assertTrue(logo, "the logo window did not show")
         time.sleep(0.1)
         shot = harness.screenshot()
-        self.assertEqual((logo[0].x, logo[0].y), (327, 347))
-        self.assertEqual(harness.windows_of_size(53, 53), [], "the selector is gone")
+        left, top = centred(LOGO, shot.width, shot.height)
+        self.assertEqual((logo[0].x, logo[0].y), (left, top))
+        self.assertEqual(harness.windows_of_size(*TILE), [], "the selector is gone")
 
         # Around the lettering the window shows the desktop under it, pixel for pixel; the
         # lettering is the wordmark's own pixels.
-        background = LOGO.pixel(0, LOGO.height - 1)
+        background = WORDMARK.pixel(0, WORDMARK.height - 1)
 
         def expected(x, y):
-            own = LOGO.pixel(x - 327, y - 347)
+            own = WORDMARK.pixel(x - left, y - top)
             return harness.pattern_pixel(x, y) if own == background else own
-        self.assertEqual(shot.mismatches(expected, 327, 347, 369, 73), [])
+        self.assertEqual(shot.mismatches(expected, left, top, *LOGO), [])
 
         status = self.program.wait_exit(5)
         ended = time.monotonic() - clicked
@@ -53,18 +54,19 @@ class Closing(RecorteTestCase):
             f.write(b"BM the user's own picture")
         os.symlink("picture.bmp", self.snapshot_path())
         s = self.start()
-        harness.click(s.x + 27, s.y + 27)
-        logo = harness.wait_until(lambda: harness.windows_of_size(369, 73), 4.0, interval=0.02)
+        harness.click(s.x + CLOSE[0], s.y + CLOSE[1])
+        logo = harness.wait_until(lambda: harness.windows_of_size(*LOGO), 4.0, interval=0.02)
         self.assertTrue(logo, "the logo window did not show")
         time.sleep(0.1)
         shot = harness.screenshot()
+        left, top = centred(LOGO, shot.width, shot.height)
         # The logo floats over the desktop all the same.
-        background = LOGO.pixel(0, LOGO.height - 1)
+        background = WORDMARK.pixel(0, WORDMARK.height - 1)
 
         def expected(x, y):
-            own = LOGO.pixel(x - 327, y - 347)
+            own = WORDMARK.pixel(x - left, y - top)
             return harness.pattern_pixel(x, y) if own == background else own
-        self.assertEqual(shot.mismatches(expected, 327, 347, 369, 73), [])
+        self.assertEqual(shot.mismatches(expected, left, top, *LOGO), [])
         self.assertEqual(self.program.wait_exit(5), 0)
         self.assertTrue(os.path.islink(self.snapshot_path()), "the link is gone")
         self.assertEqual(os.readlink(self.snapshot_path()), "picture.bmp")

@@ -8,7 +8,7 @@ import time
 import unittest
 
 import harness
-from recorte_session import RecorteTestCase
+from recorte_session import DESIGN, GRAB, TILE, RecorteTestCase, centred
 
 # Points of the tile (offsets into it): in each notch the desktop shows, at the corners the tile.
 NOTCHES = [(26, 1), (26, 51), (1, 26), (51, 26), (14, 0), (39, 3)]
@@ -25,16 +25,15 @@ def window_manager_running():
 class Desktop(RecorteTestCase):
     def tile_pixels(self, shot, s):
         """The tile's own pixels (not the notches'), as {(dx, dy): rgb}."""
-        return {(dx, dy): shot.pixel(s.x + dx, s.y + dy) for dy in range(53) for dx in range(53)
+        return {(dx, dy): shot.pixel(s.x + dx, s.y + dy) for dy in range(TILE.height) for dx in range(TILE.width)
                 if shot.pixel(s.x + dx, s.y + dy) != harness.pattern_pixel(s.x + dx, s.y + dy)}
 
     def test_selector_is_a_bare_notched_tile(self):
         s = self.start()
         shot = harness.screenshot()
         # Nothing is added around it (a window manager's frame is no bigger), and it is where the
-        # program placed it: centred by its design size 115 x 55.
-        self.assertEqual((s.width, s.height, s.x, s.y),
-                         (53, 53, (shot.width - 115) // 2, (shot.height - 55) // 2))
+        # program placed it: centred by its design size.
+        self.assertEqual((s.width, s.height, s.x, s.y), TILE + centred(DESIGN, shot.width, shot.height))
         for dx, dy in NOTCHES:
             self.assertEqual(shot.pixel(s.x + dx, s.y + dy), harness.pattern_pixel(s.x + dx, s.y + dy),
                              "the desktop shows in the notch at %d,%d" % (dx, dy))
@@ -67,10 +66,10 @@ class Desktop(RecorteTestCase):
         if not window_manager_running():
             self.skipTest("without a window manager nothing moves the selector but the program")
         s = self.start()
-        where = lambda: [(w.x, w.y) for w in harness.windows_of_size(53, 53)]
+        where = lambda: [(w.x, w.y) for w in harness.windows_of_size(*TILE)]
         # The window manager moves the tile, as on a request of another program ...
         nx, ny = s.x - 200, s.y - 150
-        clients = [w for w in harness.windows_named("Recorte") if (w.width, w.height) == (53, 53)]
+        clients = [w for w in harness.windows_named("Recorte") if (w.width, w.height) == TILE]
         self.assertEqual(len(clients), 1, "the selector's own window")
         subprocess.run(["xdotool", "windowmove", str(clients[0].id), str(nx), str(ny)], check=True)
         self.assertTrue(harness.wait_until(lambda: where() == [(nx, ny)], 3),
@@ -95,7 +94,7 @@ class Desktop(RecorteTestCase):
         s = self.start()
         before = self.tile_pixels(harness.screenshot(), s)
         # From the bottom-right handle to the left of the tile: the frame's top ring runs across it.
-        px, py = s.x + 47, s.y + 47
+        px, py = s.x + GRAB[0], s.y + GRAB[1]
         tx, ty = s.x - 60, s.y + 20
         harness.move(px, py)
         harness.press(1)
@@ -113,7 +112,7 @@ class Desktop(RecorteTestCase):
         rows = [y for y in range(s.y + 5, s.y + 40)
                 if shot.pixel(s.x - 30, y) != harness.pattern_pixel(s.x - 30, y)]
         self.assertEqual(len(rows), 2, "the frame's top ring, two pixels high: %s" % rows)
-        covered = [(dx, y - s.y) for y in rows for dx in range(53)
+        covered = [(dx, y - s.y) for y in rows for dx in range(TILE.width)
                    if (dx, y - s.y) in before and shot.pixel(s.x + dx, y) != before[(dx, y - s.y)]]
         self.assertEqual(covered, [], "the frame's ring is drawn over the selector")
 

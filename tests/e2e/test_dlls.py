@@ -11,7 +11,7 @@ import time
 import unittest
 
 import harness
-from recorte_session import EXE, SNAPSHOT
+from recorte_session import CLOSE, EXE, GRAB, LOGO, SNAPSHOT, TILE
 
 CANARY = os.environ.get("RECORTE_CANARY_DLL",
                         os.path.join(os.path.dirname(EXE), "tests", "win", "canary.dll"))
@@ -69,9 +69,9 @@ class PlantedLibraries(unittest.TestCase):
         sounds = len(harness.sound_files())
 
         self.program = harness.start_program(exe, cwd, extra_env=env)
-        found = self.program.wait_window(53, 53, timeout=15)
+        found = self.program.wait_window(*TILE, timeout=15)
         self.assertIsNotNone(found, "the selector did not appear")
-        harness.wait_until(lambda: not harness.windows_of_size(369, 73), 5)
+        harness.wait_until(lambda: not harness.windows_of_size(*LOGO), 5)
         s = found
         # The whole screen: the picture, Paint and the click sound (the real winmm).
         harness.click(s.x + 20, s.y + 20)
@@ -84,18 +84,18 @@ class PlantedLibraries(unittest.TestCase):
         self.assertTrue(harness.wait_until(lambda: len(harness.sound_files()) > sounds, 5),
                         "no click sound; loaded: %s" % os.listdir(marks))
         # A hint, then a right-button press on a corner handle (a 7 x 7 capture).
-        harness.wait_until(lambda: harness.windows_of_size(53, 53), 5)
-        harness.move(s.x + 47, s.y + 47)
+        harness.wait_until(lambda: harness.windows_of_size(*TILE), 5)
+        harness.move(s.x + GRAB[0], s.y + GRAB[1])
         self.assertTrue(harness.wait_until(
             lambda: [w for w in harness.toplevel_windows() if w.mapped and w.name.startswith("_")],
             3, interval=0.02), "no hint")
-        harness.move(s.x + 46, s.y + 46)
+        harness.move(s.x + TILE.width - 7, s.y + TILE.height - 7)  # 7 x 7 in from the handle's anchor
         time.sleep(0.1)  # the cursor sampler's next tick: the capture ends where it reads the cursor
         harness.press(3)
         harness.release(3)
         self.assertTrue(harness.wait_until(lambda: snapshot_size(path) == (7, 7), 10), "no region capture")
         # The close button: the floating logo, then the end.
-        harness.click(s.x + 27, s.y + 27)
+        harness.click(s.x + CLOSE[0], s.y + CLOSE[1])
         self.assertEqual(self.program.wait_exit(10), 0, "Recorte did not end")
         return sorted(os.listdir(marks))
 

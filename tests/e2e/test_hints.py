@@ -6,7 +6,7 @@ import time
 import unittest
 
 import harness
-from recorte_session import RecorteTestCase
+from recorte_session import CLOSE, GRAB, RecorteTestCase
 
 # Where to rest the mouse (offsets into the selector) and the hint each place shows.
 PLACES = [
@@ -14,9 +14,9 @@ PLACES = [
     ((5, 5), "_Encuadre la imagen !"),
     ((47, 5), "_Encuadre la imagen !"),
     ((5, 47), "_Encuadre la imagen !"),
-    ((47, 47), "_Encuadre la imagen !"),
+    (GRAB, "_Encuadre la imagen !"),
     ((20, 20), "_Copiar Toda la Pantalla !"),
-    ((27, 27), "_Cerrar !"),
+    (CLOSE, "_Cerrar !"),
 ]
 
 

@@ -9,7 +9,7 @@ import shutil
 import unittest
 
 import harness
-from recorte_session import RecorteTestCase
+from recorte_session import GRAB, TILE, RecorteTestCase
 
 
 def overlap(a, b):
@@ -40,7 +40,7 @@ class MessageBox(RecorteTestCase):
         boxes = harness.wait_until(others, 10)
         self.assertEqual(len(boxes), 1, "one message box: %s" % boxes)
         box = boxes[0]
-        tile = harness.wait_until(lambda: harness.windows_of_size(53, 53), 5)
+        tile = harness.wait_until(lambda: harness.windows_of_size(*TILE), 5)
         self.assertEqual([(w.x, w.y) for w in tile], [(s.x, s.y)], "the selector stays where it was")
         self.assertFalse(overlap(box, s), "the box %s covers the selector %s or lies under it" % (box, s))
         # The OK button, found in a screenshot: straight up from the middle of the box's bottom
@@ -52,15 +52,15 @@ class MessageBox(RecorteTestCase):
         self.assertTrue(dark, "no OK button at the bottom of the box")
         harness.click(cx, dark[0] - 6)
         self.assertTrue(harness.wait_until(lambda: not others(), 5), "the box did not close on its OK button")
-        self.assertEqual([(w.x, w.y) for w in harness.windows_of_size(53, 53)], [(s.x, s.y)])
+        self.assertEqual([(w.x, w.y) for w in harness.windows_of_size(*TILE)], [(s.x, s.y)])
 
     def test_a_box_at_the_end_of_a_drag_stands_alone_beside_the_selector(self):
         # The frame, the size read-out and the magnifier are all on the screen just before the
         # release; the box comes up in the release's own handler, once they have gone. (They stay
         # while the picture is written, so the box is told from them by being new.)
         s = self.start()
-        ax, ay = s.x + 53, s.y + 53
-        harness.drag([(s.x + 47, s.y + 47), (ax + 160, ay + 110)], step=20, pause=0.05, rest=0.3, let_go=False)
+        ax, ay = s.x + TILE.width, s.y + TILE.height
+        harness.drag([(s.x + GRAB[0], s.y + GRAB[1]), (ax + 160, ay + 110)], step=20, pause=0.05, rest=0.3, let_go=False)
         before = {w.id for w in harness.toplevel_windows()}
         harness.release()
         self.wait_snapshot(160, 110)

@@ -13,7 +13,7 @@ import time
 import unittest
 
 import harness
-from recorte_session import RecorteTestCase
+from recorte_session import GRAB, TILE, RecorteTestCase, magnifiers, readouts
 
 # Each monitor's rectangle on the X display (left, top, right, bottom); Wine puts the primary
 # monitor at (0, 0), so for Windows the others lie at x 640, x -640 and y -480.
@@ -58,10 +58,11 @@ class Monitors(RecorteTestCase):
         at the middle of monitor `to`; returns its window there."""
         grab = (selector.x + 8, selector.y + 26)
         x, y = MIDDLE[to]
-        target = (x - 26 + 8, y - 26 + 26)
+        left, top = x - TILE.width // 2, y - TILE.height // 2
+        target = (left + 8, top + 26)
         harness.drag([grab, MIDDLE["primary"], target], step=20, pause=0.005)
-        where = lambda: harness.windows_of_size(53, 53)
-        moved = harness.wait_until(lambda: [w for w in where() if (w.x, w.y) == (x - 26, y - 26)], 3)
+        where = lambda: harness.windows_of_size(*TILE)
+        moved = harness.wait_until(lambda: [w for w in where() if (w.x, w.y) == (left, top)], 3)
         self.assertTrue(moved, "the selector did not reach the %s monitor: %s" % (to, where()))
         return moved[0]
 
@@ -70,7 +71,7 @@ class Monitors(RecorteTestCase):
         for name in ("right", "left", "above"):
             with self.subTest(monitor=name):
                 s = self.move_selector(s, name)
-                harness.move(s.x + 26, s.y - 40)  # off the selector: any hint goes
+                harness.move(s.x + TILE.width // 2, s.y - 40)  # off the selector: any hint goes
                 self.assertTrue(harness.wait_until(lambda: not shown_hints(), 3))
                 time.sleep(0.5)
                 # Back on the background with two moves, as a hand makes them.
@@ -90,13 +91,14 @@ class Monitors(RecorteTestCase):
         for name in ("left", "above"):
             with self.subTest(monitor=name):
                 s = self.move_selector(s, name)
-                ax, ay = s.x + 53, s.y + 53  # the de_ab handle's anchor, on the X display
+                ax, ay = s.x + TILE.width, s.y + TILE.height  # the de_ab handle's anchor, on the X display
+                gx, gy = s.x + GRAB[0], s.y + GRAB[1]
                 started = len(harness.recorder_lines())
                 os.path.exists(self.snapshot_path()) and os.remove(self.snapshot_path())
-                harness.move(s.x + 47, s.y + 47)
+                harness.move(gx, gy)
                 harness.press(1)
                 for i in range(1, 5):
-                    harness.move(s.x + 47 + (ax + 100 - s.x - 47) * i // 4, s.y + 47 + (ay + 60 - s.y - 47) * i // 4)
+                    harness.move(gx + (ax + 100 - gx) * i // 4, gy + (ay + 60 - gy) * i // 4)
                     time.sleep(0.02)
                 # The frame outlines the region before the release: (ax - 1, ay - 2), 102 x 62.
                 frame = harness.wait_until(lambda: [(w.x, w.y) for w in harness.windows_of_size(102, 62)], 3)
@@ -112,7 +114,7 @@ class Monitors(RecorteTestCase):
         for name in ("left", "above", "right"):
             s = self.move_selector(s, name)
             left, top, right, bottom = MONITORS[name]
-            harness.move(s.x + 47, s.y + 47)
+            harness.move(s.x + GRAB[0], s.y + GRAB[1])
             harness.press(1)
             try:
                 for corner in [(right - 2, bottom - 2), (left + 1, top + 1), (right - 2, top + 1),
@@ -123,8 +125,7 @@ class Monitors(RecorteTestCase):
                             harness.move(mx + (corner[0] - mx) * i // 4, my + (corner[1] - my) * i // 4)
                             time.sleep(0.02)
                         time.sleep(0.3)
-                        aids = [w for w in harness.toplevel_windows() if w.mapped and
-                                ((w.width, w.height) == (138, 138) or " x " in w.name)]
+                        aids = magnifiers() + readouts()
                         self.assertEqual(len(aids), 2, harness.toplevel_windows())
                         for w in aids:
                             self.assertTrue(left <= w.x and w.x + w.width <= right and top <= w.y
@@ -137,7 +138,7 @@ class Monitors(RecorteTestCase):
 
     def test_drags_and_keys_keep_the_tile_on_the_monitors(self):
         s = self.move_selector(self.start(), "left")
-        tile = lambda: [(w.x, w.y) for w in harness.windows_of_size(53, 53, mapped=None) if w.mapped]
+        tile = lambda: [(w.x, w.y) for w in harness.windows_of_size(*TILE, mapped=None) if w.mapped]
         def wait_tile(where):
             self.assertTrue(harness.wait_until(lambda: tile() == [where], 5), "tile at %s, not %s" % (tile(), where))
         # Past the left monitor's left edge and up against its top, above which no monitor is.
@@ -169,7 +170,7 @@ class Monitors(RecorteTestCase):
             left, top, right, bottom = MONITORS["left"]
             self.assertTrue(left <= box.x and box.x + box.width <= right and top <= box.y
                             and box.y + box.height <= bottom, "on the selector's monitor: %s" % (box,))
-            self.assertFalse(box.x < s.x + 53 and s.x < box.x + box.width and box.y < s.y + 53
+            self.assertFalse(box.x < s.x + TILE.width and s.x < box.x + box.width and box.y < s.y + TILE.height
                              and s.y < box.y + box.height, "the box %s covers the selector %s" % (box, s))
         finally:
             for path in hidden:

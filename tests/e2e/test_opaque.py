@@ -9,7 +9,7 @@ import time
 import unittest
 
 import harness
-from recorte_session import RecorteTestCase
+from recorte_session import GRAB, TILE, RecorteTestCase
 from test_clipboard import clear_clipboard
 
 PADDEDWINDOW = os.path.join(os.path.dirname(harness.ROOTPATTERN), "paddedwindow")
@@ -89,7 +89,7 @@ class Opaque(RecorteTestCase):
     def test_whole_screen_and_region_over_desktop_and_window(self):
         clear_clipboard()
         s = self.start()
-        ax, ay = s.x + 53, s.y + 53
+        ax, ay = s.x + TILE.width, s.y + TILE.height
         # The window covers part of the region below and right of the selector.
         self.show_padded_window(ax + 60, ay + 40, 200, 150)
         # The whole screen, clicked as a hand does: the icon's hint is up when the press comes.
@@ -98,9 +98,9 @@ class Opaque(RecorteTestCase):
         harness.click(s.x + 20, s.y + 20)
         self.assert_file_and_clipboard(0, 0, 1024, 768)
         # The selector is back; a region half over the window.
-        harness.wait_until(lambda: harness.windows_of_size(53, 53), 5)
+        harness.wait_until(lambda: harness.windows_of_size(*TILE), 5)
         time.sleep(0.3)
-        harness.drag([(s.x + 47, s.y + 47), (ax + 150, ay + 100)], step=30, pause=0.1, rest=0.3)
+        harness.drag([(s.x + GRAB[0], s.y + GRAB[1]), (ax + 150, ay + 100)], step=30, pause=0.1, rest=0.3)
         self.assert_file_and_clipboard(ax, ay, 150, 100)
 
 

@@ -8,20 +8,24 @@ import time
 import unittest
 
 import harness
-from recorte_session import RecorteTestCase
+from recorte_session import CLOSE, GRAB, SELECTOR, TILE, RecorteTestCase
 
 STEP = 0.4  # between a hand's moves
 REST = 0.3  # before it lets go
 # Where a hint shows (offsets into the selector): the background, the handles, the icon and the
 # close button.
-HINT_PLACES = [(8, 26), (5, 5), (47, 5), (5, 47), (47, 47), (20, 20), (27, 27)]
+HINT_PLACES = [(8, 26), (5, 5), (47, 5), (5, 47), GRAB, (20, 20), CLOSE]
+
+
+def within_tile(handle):
+    """A handle's rectangle (left, top, right, bottom) in the selector, as much of it as is on the tile."""
+    box = SELECTOR.control(handle)
+    return box.left, box.top, min(box.left + box.width, TILE.width), min(box.top + box.height, TILE.height)
+
+
 # Each handle's rectangle in the selector and the direction a drag from it goes.
-HANDLES = {
-    "iz_ar": ((0, 0, 14, 14), (-1, -1)),
-    "de_ar": ((40, 0, 53, 14), (1, -1)),
-    "iz_ab": ((0, 40, 14, 53), (-1, 1)),
-    "de_ab": ((40, 40, 53, 53), (1, 1)),
-}
+HANDLES = {name: (within_tile(name), direction)
+           for name, direction in [("iz_ar", (-1, -1)), ("de_ar", (1, -1)), ("iz_ab", (-1, 1)), ("de_ab", (1, 1))]}
 
 
 def shown_hints():
@@ -30,12 +34,12 @@ def shown_hints():
 
 def anchor_of(selector, handle):
     (left, top, _, _), (dx, dy) = HANDLES[handle]
-    return selector.x + (53 if dx > 0 else 0), selector.y + (53 if dy > 0 else 0)
+    return selector.x + (TILE.width if dx > 0 else 0), selector.y + (TILE.height if dy > 0 else 0)
 
 
 class PersonsPace(RecorteTestCase):
     def selector(self):
-        found = harness.wait_until(lambda: harness.windows_of_size(53, 53), 5)
+        found = harness.wait_until(lambda: harness.windows_of_size(*TILE), 5)
         self.assertTrue(found, "the selector is on screen")
         return found[0]
 
@@ -94,7 +98,7 @@ class PersonsPace(RecorteTestCase):
             harness.move(s.x + 8 + 25 * i, s.y + 26 + 15 * i)
         time.sleep(REST)
         harness.release(1)
-        moved = harness.wait_until(lambda: [w for w in harness.windows_of_size(53, 53)
+        moved = harness.wait_until(lambda: [w for w in harness.windows_of_size(*TILE)
                                             if (w.x, w.y) == (s.x + 100, s.y + 60)], 3)
         self.assertTrue(moved, "the selector followed the background drag")
         s = moved[0]

@@ -6,25 +6,16 @@ take the tile or a far corner off the screen, and keys that come faster than the
 them still leave a release that ends the drag with the right picture."""
 
 import os
+import re
 import subprocess
 import time
 import unittest
 
 import harness
-from recorte_session import RecorteTestCase
+from recorte_session import GRAB, LENS, READOUT, TILE, ZOOM, RecorteTestCase, magnifiers, readouts
 
-LENS = 138          # the magnifier's side: 17 x 17 squares of 8 pixels and a 1-pixel border
-SPAN, ZOOM = 17, 8
-
-
-def readouts():
-    """The mapped read-out windows, by the size their title says ("W x H")."""
-    return [w for w in harness.toplevel_windows() if w.mapped and " x " in w.name
-            and w.name.replace(" x ", "").isdigit()]
-
-
-def magnifiers():
-    return [w for w in harness.toplevel_windows() if w.mapped and (w.width, w.height) == (LENS, LENS)]
+# The squares across the magnifier: ZOOM pixels each, inside a 1-pixel border.
+SPAN = (LENS.width - 2) // ZOOM
 
 
 def screen_size():
@@ -39,7 +30,7 @@ def keys(name, count, delay_ms):
 
 
 def tiles():
-    return harness.windows_of_size(53, 53, mapped=None)
+    return harness.windows_of_size(*TILE, mapped=None)
 
 
 def frame_ring(anchor, cursor):
@@ -54,9 +45,9 @@ def frame_ring(anchor, cursor):
 class Precision(RecorteTestCase):
     def press_corner(self, s):
         """Presses on the bottom-right handle; returns its anchor."""
-        harness.move(s.x + 47, s.y + 47)
+        harness.move(s.x + GRAB[0], s.y + GRAB[1])
         harness.press(1)
-        return s.x + 53, s.y + 53
+        return s.x + TILE.width, s.y + TILE.height
 
     def walk(self, frm, to, steps=4):
         (fx, fy), (tx, ty) = frm, to
@@ -64,9 +55,16 @@ class Precision(RecorteTestCase):
             harness.move(fx + (tx - fx) * i // steps, fy + (ty - fy) * i // steps)
             time.sleep(0.02)
 
-    def wait_readout(self, text):
-        shown = harness.wait_until(lambda: [w.name for w in readouts()] == [text], 3)
-        self.assertTrue(shown, "read-out %r, not %r" % ([w.name for w in readouts()], text))
+    def wait_readout(self, width, height):
+        """The one read-out's text (its window's title) says the size as "W x H". The wait is for
+        it to catch up with the cursor, to show the numbers width and height whatever the form of
+        its text; a text of another form then fails at once, not at the end of the wait."""
+        self.assertNotEqual((width + 2, height + 2), READOUT, "the frame of that drag is the read-out's size")
+        numbers = lambda w: [int(n) for n in re.findall(r"\d+", w.name)]
+        harness.wait_until(lambda: [numbers(w) for w in readouts()] == [[width, height]], 3)
+        shown = readouts()
+        self.assertEqual(len(shown), 1, "one read-out (a mapped %d x %d window): %s" % (READOUT + (shown,)))
+        self.assertEqual(shown[0].name, "%d x %d" % (width, height), "the read-out's text")
 
     def release_and_check(self, anchor, width, height, release=lambda: harness.release(1)):
         """Releases; the picture is the desktop's rectangle from the anchor (nothing for an empty
@@ -88,10 +86,10 @@ class Precision(RecorteTestCase):
         for dx, dy in [(150, 100), (1, 1), (0, 0), (0, 40), (37, 1)]:
             with self.subTest(size=(dx, dy)):
                 anchor = self.press_corner(s)
-                self.walk((s.x + 47, s.y + 47), (anchor[0] + dx + 30, anchor[1] + dy + 30))
+                self.walk((s.x + GRAB[0], s.y + GRAB[1]), (anchor[0] + dx + 30, anchor[1] + dy + 30))
                 self.walk((anchor[0] + dx + 30, anchor[1] + dy + 30), (anchor[0] + dx, anchor[1] + dy), 2)
                 time.sleep(0.2)
-                self.wait_readout("%d x %d" % (dx, dy))
+                self.wait_readout(dx, dy)
                 self.assertEqual(len(magnifiers()), 1, "the magnifier is shown")
                 self.release_and_check(anchor, dx, dy)
 
@@ -99,7 +97,7 @@ class Precision(RecorteTestCase):
         s = self.start()
         anchor = self.press_corner(s)
         cursor = (anchor[0] + 120, anchor[1] + 90)
-        self.walk((s.x + 47, s.y + 47), cursor)
+        self.walk((s.x + GRAB[0], s.y + GRAB[1]), cursor)
         self.assertEqual(len(harness.wait_until(magnifiers, 3)), 1)
         ring = frame_ring(anchor, cursor)
 
@@ -133,7 +131,7 @@ class Precision(RecorteTestCase):
 
         harness.wait_until(desktop_shown, 5)
         wrong, compared = last[0]
-        self.assertGreater(compared, 200 * 36)
+        self.assertGreater(compared, 200 * (ZOOM - 2) ** 2)
         self.assertEqual(wrong, [], "the magnifier's squares are the desktop's pixels")
         # Neither aid covers the pixels the magnifier shows, nor the picture the release writes.
         for w in readouts() + magnifiers():
@@ -144,14 +142,14 @@ class Precision(RecorteTestCase):
     def test_arrow_keys_move_the_far_corner_by_one_pixel_or_ten(self):
         s = self.start()
         anchor = self.press_corner(s)
-        self.walk((s.x + 47, s.y + 47), (anchor[0] + 100, anchor[1] + 60))
+        self.walk((s.x + GRAB[0], s.y + GRAB[1]), (anchor[0] + 100, anchor[1] + 60))
         time.sleep(0.2)
-        self.wait_readout("100 x 60")
+        self.wait_readout(100, 60)
         for key, size in [("Right", (101, 60)), ("shift+Right", (111, 60)), ("Down", (111, 61)),
                           ("shift+Up", (111, 51)), ("Left", (110, 51)), ("Up", (110, 50))]:
             with self.subTest(key=key):
                 harness.key(key)
-                self.wait_readout("%d x %d" % size)
+                self.wait_readout(*size)
                 self.assertEqual(harness.pointer(), (anchor[0] + size[0], anchor[1] + size[1]))
         time.sleep(0.1)
         self.release_and_check(anchor, 110, 50)
@@ -165,11 +163,11 @@ class Precision(RecorteTestCase):
             with self.subTest(key=key):
                 x, y = x + dx, y + dy
                 harness.key(key)
-                moved = harness.wait_until(lambda: [(w.x, w.y) for w in harness.windows_of_size(53, 53)] == [(x, y)], 3)
-                self.assertTrue(moved, "selector at %s" % [(w.x, w.y) for w in harness.windows_of_size(53, 53)])
+                moved = harness.wait_until(lambda: [(w.x, w.y) for w in harness.windows_of_size(*TILE)] == [(x, y)], 3)
+                self.assertTrue(moved, "selector at %s" % [(w.x, w.y) for w in harness.windows_of_size(*TILE)])
         # The next drag's anchor moved with the tile.
         anchor = self.press_corner(s._replace(x=x, y=y))
-        self.walk((x + 47, y + 47), (anchor[0] + 40, anchor[1] + 30))
+        self.walk((x + GRAB[0], y + GRAB[1]), (anchor[0] + 40, anchor[1] + 30))
         time.sleep(0.2)
         self.release_and_check(anchor, 40, 30)
 
@@ -183,16 +181,16 @@ class Precision(RecorteTestCase):
         s = self.start()
         harness.click(s.x + 8, s.y + 26)  # the background takes the keyboard
         keys("shift+Down", 150, 12)
-        self.wait_tile((s.x, height - 53))
+        self.wait_tile((s.x, height - TILE.height))
         # Still reachable: the keys bring it back.
         harness.key("shift+Up")
-        self.wait_tile((s.x, height - 63))
+        self.wait_tile((s.x, height - TILE.height - 10))
         # Dragged by its background past every edge, it stops flush against it.
-        x, y = s.x, height - 63
+        x, y = s.x, height - TILE.height - 10
         for name, to, where in [("left", lambda: (0, 300), lambda: (0, 300 - 26)),
                                 ("top", lambda: (200, 0), lambda: (200 - 8, 0)),
-                                ("right", lambda: (width - 1, 300), lambda: (width - 53, 300 - 26)),
-                                ("bottom", lambda: (300, height - 1), lambda: (300 - 8, height - 53))]:
+                                ("right", lambda: (width - 1, 300), lambda: (width - TILE.width, 300 - 26)),
+                                ("bottom", lambda: (300, height - 1), lambda: (300 - 8, height - TILE.height))]:
             with self.subTest(edge=name):
                 harness.drag([(x + 8, y + 26), to()], step=40, pause=0.01, rest=0.1)
                 self.wait_tile(where())
@@ -201,7 +199,7 @@ class Precision(RecorteTestCase):
         harness.click(x + 8, y + 26)
         keys("shift+Down", 5, 12)
         keys("shift+Right", 100, 12)
-        self.wait_tile((width - 53, height - 53))
+        self.wait_tile((width - TILE.width, height - TILE.height))
 
     def test_keys_at_a_screen_edge_keep_the_far_corner_on_the_screen(self):
         width, height = screen_size()
@@ -209,8 +207,10 @@ class Precision(RecorteTestCase):
         for name, handle, anchor, toward, key, corner in [
                 ("left", (6, 6), (s.x, s.y), (3, s.y - 40), "shift+Left", (0, s.y - 40)),
                 ("top", (6, 6), (s.x, s.y), (s.x - 60, 2), "shift+Up", (s.x - 60, 0)),
-                ("right", (47, 47), (s.x + 53, s.y + 53), (width - 4, s.y + 90), "shift+Right", (width - 2, s.y + 90)),
-                ("bottom", (47, 47), (s.x + 53, s.y + 53), (s.x + 70, height - 3), "shift+Down", (s.x + 70, height - 1))]:
+                ("right", GRAB, (s.x + TILE.width, s.y + TILE.height), (width - 4, s.y + 90), "shift+Right",
+                 (width - 2, s.y + 90)),
+                ("bottom", GRAB, (s.x + TILE.width, s.y + TILE.height), (s.x + 70, height - 3), "shift+Down",
+                 (s.x + 70, height - 1))]:
             with self.subTest(edge=name):
                 harness.move(s.x + handle[0], s.y + handle[1])
                 harness.press(1)
@@ -218,7 +218,13 @@ class Precision(RecorteTestCase):
                 keys(key, 3, 30)
                 left, top = min(anchor[0], corner[0]), min(anchor[1], corner[1])
                 w, h = abs(corner[0] - anchor[0]), abs(corner[1] - anchor[1])
-                self.wait_readout("%d x %d" % (w, h))
+                try:
+                    self.wait_readout(w, h)
+                except AssertionError:
+                    # Abandoned, so that the next edge's drag starts from its own handle.
+                    harness.key("Escape")
+                    harness.release(1)
+                    raise
                 # One more key, and the release right behind it, before the sampler's next tick.
                 late = ["xdotool", "key", "--delay", "0", key, "mouseup", "1"]
                 self.release_and_check((left, top), w, h, lambda: subprocess.run(late, check=True))
@@ -227,9 +233,9 @@ class Precision(RecorteTestCase):
     def test_a_release_after_keys_faster_than_they_are_handled_ends_the_drag(self):
         s = self.start()
         anchor = self.press_corner(s)
-        self.walk((s.x + 47, s.y + 47), (anchor[0] + 100, anchor[1] + 60))
+        self.walk((s.x + GRAB[0], s.y + GRAB[1]), (anchor[0] + 100, anchor[1] + 60))
         time.sleep(0.2)
-        self.wait_readout("100 x 60")
+        self.wait_readout(100, 60)
         # A few hundred keys a second, more than one step of the frame and its aids can follow;
         # the release comes straight after them.
         keys("shift+Left", 300, 2)

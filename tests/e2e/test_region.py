@@ -6,7 +6,7 @@ import time
 import unittest
 
 import harness
-from recorte_session import EXE, RecorteTestCase
+from recorte_session import DESIGN, EXE, GRAB, TILE, RecorteTestCase, centred
 
 
 def frame_windows(exclude):
@@ -20,7 +20,7 @@ class Region(RecorteTestCase):
         s = self.start()
         harness.drag([(s.x + 8, s.y + 26), (s.x + 108, s.y + 76)], step=5)
         # The last moves may still be on their way to the program: wait for them to arrive.
-        where = lambda: [(w.x, w.y) for w in harness.windows_of_size(53, 53)]
+        where = lambda: [(w.x, w.y) for w in harness.windows_of_size(*TILE)]
         harness.wait_until(lambda: where() == [(s.x + 100, s.y + 50)], 3)
         self.assertEqual(where(), [(s.x + 100, s.y + 50)])
 
@@ -65,8 +65,8 @@ class Region(RecorteTestCase):
 
     def test_drag_from_the_bottom_right_handle(self):
         s = self.start()
-        ax, ay = s.x + 53, s.y + 53
-        started = self.drag_handle((s.x + 47, s.y + 47), (ax + 150, ay + 100), (ax, ay))
+        ax, ay = s.x + TILE.width, s.y + TILE.height
+        started = self.drag_handle((s.x + GRAB[0], s.y + GRAB[1]), (ax + 150, ay + 100), (ax, ay))
         bitmap = self.wait_snapshot(150, 100)
         self.assert_pattern(bitmap, ax, ay, 150, 100)
         self.assertTrue(harness.wait_until(lambda: len(harness.recorder_lines()) > started, 10))
@@ -89,7 +89,7 @@ class Region(RecorteTestCase):
                 with self.subTest(handle=handle, drag=n):
                     if os.path.exists(self.snapshot_path()):
                         os.remove(self.snapshot_path())
-                    ax, ay = s.x + (53 if dx > 0 else 0), s.y + (53 if dy > 0 else 0)
+                    ax, ay = s.x + (TILE.width if dx > 0 else 0), s.y + (TILE.height if dy > 0 else 0)
                     harness.move(ax - 6 * dx, ay - 6 * dy)
                     harness.press(1)
                     for i in range(1, 4):
@@ -107,8 +107,8 @@ class Region(RecorteTestCase):
             f.write(b"earlier")
         before = os.stat(self.snapshot_path())
         started, sounds = len(harness.recorder_lines()), len(harness.sound_files())
-        ax, ay = s.x + 53, s.y + 53
-        harness.move(s.x + 47, s.y + 47)
+        ax, ay = s.x + TILE.width, s.y + TILE.height
+        harness.move(s.x + GRAB[0], s.y + GRAB[1])
         harness.press(1)
         for i in range(1, 5):
             harness.move(ax + 25 * i, ay + 20 * i)
@@ -129,7 +129,7 @@ class Region(RecorteTestCase):
         self.assertEqual(len(harness.recorder_lines()), started, "no editor")
         self.assertEqual(len(harness.sound_files()), sounds + 1, "only the press's click")
         # The next drag works as usual.
-        self.drag_handle((s.x + 47, s.y + 47), (ax + 60, ay + 40), (ax, ay))
+        self.drag_handle((s.x + GRAB[0], s.y + GRAB[1]), (ax + 60, ay + 40), (ax, ay))
         self.assert_pattern(self.wait_snapshot(60, 40), ax, ay, 60, 40)
         self.assertTrue(harness.wait_until(lambda: len(harness.recorder_lines()) > started, 10))
 
@@ -138,13 +138,13 @@ class Region(RecorteTestCase):
         # selector is on screen: a hand already resting where the bottom-right handle comes up
         # presses at first sight, and the drag works.
         shot = harness.screenshot()
-        left, top = (shot.width - 115) // 2, (shot.height - 55) // 2  # where the selector starts
-        harness.move(left + 47, top + 47)
+        left, top = centred(DESIGN, shot.width, shot.height)  # where the selector starts
+        harness.move(left + GRAB[0], top + GRAB[1])
         self.program = harness.start_program(EXE, self.cwd)
-        self.assertTrue(harness.wait_until(lambda: harness.windows_of_size(53, 53), 15, interval=0.005),
+        self.assertTrue(harness.wait_until(lambda: harness.windows_of_size(*TILE), 15, interval=0.005),
                         "the selector did not appear")
         harness.press(1)
-        ax, ay = left + 53, top + 53
+        ax, ay = left + TILE.width, top + TILE.height
         for i in range(1, 5):
             harness.move(ax + 20 * i, ay + 15 * i)
             time.sleep(0.02)
@@ -158,11 +158,12 @@ class Region(RecorteTestCase):
     def test_right_button_click_on_a_handle_captures_too(self):
         s = self.start()
         started = len(harness.recorder_lines())
-        harness.move(s.x + 46, s.y + 46)
+        # The bottom-right handle's anchor is the tile's corner: a click 7 pixels in from it on
+        # each axis is a 7 x 7 picture of the handle.
+        harness.move(s.x + TILE.width - 7, s.y + TILE.height - 7)
         time.sleep(0.1)
         harness.press(3)
         harness.release(3)
-        # Anchor (L + 53, T + 53), cursor (L + 46, T + 46): a 7 x 7 picture of the handle.
         bitmap = self.wait_snapshot(7, 7)
         self.assertEqual((bitmap.width, bitmap.height), (7, 7))
         self.assertTrue(harness.wait_until(lambda: len(harness.recorder_lines()) > started, 10))

@@ -1,6 +1,6 @@
 """Checks the end-to-end rig itself: the known background on screen, the recorder standing in
 for Paint and for the shell's opening of .bmp files, the independent BMP reader, the displays
-the scripts start, and the test environment from a path with a space, a quote, a comma and
+the scripts start, the reader of the layout files, and the test environment from a path with a space, a quote, a comma and
 letters outside ASCII.
 Run inside the test environment: scripts/testenv.sh python3 tests/e2e/test_rig.py
 """
@@ -112,6 +112,74 @@ class BmpReaderTest(unittest.TestCase):
             with self.subTest(name):
                 with self.assertRaises(ValueError):
                     harness.Bitmap(data)
+
+
+class LayoutReaderTest(unittest.TestCase):
+    FORM = ("// A comment line.\n"
+            "object Form9: TForm9\n"
+            "  Left = -4\n"
+            "  ClientWidth = 120\n"
+            "  Height = 45\n"
+            "  Caption = 'Nine = 9'\n"
+            "  object Panel1: TPanel\n"
+            "    Left = 3\n"
+            "    Top = 5\n"
+            "    Width = 7\n"
+            "    Height = 11\n"
+            "    object Inner: TImage\n"
+            "      Zoom = 8\n"
+            "    END\n"
+            "  end\n"
+            "end\n")
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="rig-", dir=os.environ["RECORTE_TEST_DIR"])
+        self.addCleanup(shutil.rmtree, self.dir, True)
+
+    def layout(self, text):
+        path = os.path.join(self.dir, "nine.form")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        return harness.Layout(path)
+
+    def test_reads_the_forms_size_and_its_controls_places(self):
+        layout = self.layout(self.FORM)
+        self.assertEqual(layout.size(), (120, 45))
+        self.assertEqual(layout.control("Panel1"), (3, 5, 7, 11))
+        self.assertEqual(layout.value("Form9", "Left"), -4)
+        self.assertEqual(layout.value("inner", "zoom"), 8)
+        self.assertEqual(self.layout(self.FORM.replace("ClientWidth", "Width")).size(), (120, 45))
+
+    def test_reads_every_layout_file_of_the_program(self):
+        names = sorted(n for n in os.listdir(os.path.join(harness.REPO, "resources")) if n.endswith(".form"))
+        self.assertGreater(len(names), 0)
+        for name in names:
+            with self.subTest(name):
+                width, height = harness.read_layout(name).size()
+                self.assertGreater(width * height, 0)
+
+    def test_what_is_missing_or_malformed_fails_naming_the_file(self):
+        rows = [
+            ("no such control", self.FORM, lambda l: l.control("Panel2"), "has no object Panel2"),
+            ("no such property", self.FORM, lambda l: l.control("Inner"), "Inner has no Left"),
+            ("not a number", self.FORM, lambda l: l.value("Form9", "Caption"), ":6: Form9.Caption is"),
+            ("no size", self.FORM.replace("  Height = 45\n", ""), lambda l: l.size(), "Form9 has no Height"),
+            ("not ended", self.FORM[:-4], None, "Form9 is not ended"),
+            ("an end too many", self.FORM + "end\n", None, ":17: 'end' without an object"),
+            ("a stray line", self.FORM.replace("    Top = 5", "    Top 5"), None, ":9: not an object"),
+            ("a property outside", "Width = 3\n" + self.FORM, None, ":1: not an object"),
+            ("two forms", self.FORM + "object Form8: TForm8\nend\n", None, ":17: a second form"),
+            ("a name twice", self.FORM.replace("Inner", "Panel1"), None, ":12: a second object named Panel1"),
+            ("empty", "// nothing\n", None, "no form"),
+        ]
+        for name, text, read, message in rows:
+            with self.subTest(name):
+                with self.assertRaises(ValueError) as raised:
+                    layout = self.layout(text)
+                    if read:
+                        read(layout)
+                self.assertIn("nine.form", str(raised.exception))
+                self.assertIn(message, str(raised.exception))
 
 
 SCRIPTS = os.path.join(harness.REPO, "scripts")

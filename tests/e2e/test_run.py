@@ -18,6 +18,7 @@ import unittest
 import uuid
 
 import harness
+from recorte_session import DESIGN, GRAB, LOGO, TILE, centred
 
 RUN = os.path.join(harness.REPO, "scripts", "run.sh")
 XDISPLAY = os.path.join(harness.REPO, "scripts", "xdisplay.sh")
@@ -303,10 +304,10 @@ class MakeRun(unittest.TestCase):
 
         display = env["DISPLAY"]
         run = self.start(env, script)
-        s = harness.wait_until(lambda: harness.windows_of_size(53, 53), 90)
+        s = harness.wait_until(lambda: harness.windows_of_size(*TILE), 90)
         self.assertTrue(s, "the selector did not appear:\n" + "\n".join(run.output()))
         s = s[0]
-        harness.wait_until(lambda: not harness.windows_of_size(369, 73), 5)
+        harness.wait_until(lambda: not harness.windows_of_size(*LOGO), 5)
         if not window_manager_running():
             # No window manager on this display, so the prefix was told: Wine's windows are
             # unmanaged and no hide waits for a manager.
@@ -317,7 +318,7 @@ class MakeRun(unittest.TestCase):
 
         # A region from the bottom-right handle.
         harness.paint_pattern()
-        harness.drag([(s.x + 47, s.y + 47), (s.x + 150, s.y + 120)], step=6, pause=0.02)
+        harness.drag([(s.x + GRAB[0], s.y + GRAB[1]), (s.x + 150, s.y + 120)], step=6, pause=0.02)
         picture = os.path.join(self.run_dir, SNAPSHOT)
         self.assertTrue(harness.wait_until(lambda: os.path.exists(picture) and os.path.getsize(picture) > 54, 10),
                         "no picture written")
@@ -382,9 +383,9 @@ class MakeRun(unittest.TestCase):
             time.sleep(0.1)
             on_viewer(["xdotool", "mouseup", "1"])
 
-        # The selector starts centred by its design size 115 x 55; wait for its splash to go
-        # (the first start also sets up the prefix).
-        sx, sy = (1280 - 115) // 2, (800 - 55) // 2
+        # The selector starts centred by its design size; wait for its splash to go (the first
+        # start also sets up the prefix).
+        sx, sy = centred(DESIGN, 1280, 800)
         run_env = None
         for pid, command in processes_marked(self.mark):
             if command.startswith("x11vnc"):
@@ -394,13 +395,13 @@ class MakeRun(unittest.TestCase):
                                                             XAUTHORITY=run_env["XAUTHORITY"]),
                                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         tile = lambda: [line for line in on_run(["xwininfo", "-root", "-tree"]).stdout.decode().splitlines()
-                        if "53x53+%d+%d" % (sx, sy) in line]
+                        if "%dx%d+%d+%d" % (TILE + (sx, sy)) in line]
         self.assertTrue(harness.wait_until(tile, 60), "the selector did not appear on the virtual display")
 
         def splash_shown():
             for wid in on_run(["xdotool", "search", "--onlyvisible", "--name", ""]).stdout.split():
                 geometry = on_run(["xdotool", "getwindowgeometry", "--shell", wid]).stdout.decode()
-                if "WIDTH=369\n" in geometry and "HEIGHT=73\n" in geometry:
+                if "WIDTH=%d\n" % LOGO.width in geometry and "HEIGHT=%d\n" % LOGO.height in geometry:
                     return True
             return False
         self.assertTrue(harness.wait_until(lambda: not splash_shown(), 10), "the splash stays")
@@ -448,8 +449,8 @@ class MakeRun(unittest.TestCase):
         on_run = lambda args: subprocess.run(args, env=dict(os.environ, DISPLAY=display,
                                                             XAUTHORITY=run_env["XAUTHORITY"]),
                                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        sx, sy = (1280 - 115) // 2, (800 - 55) // 2
-        tile = lambda: "53x53+%d+%d" % (sx, sy) in on_run(["xwininfo", "-root", "-tree"]).stdout.decode()
+        sx, sy = centred(DESIGN, 1280, 800)
+        tile = lambda: "%dx%d+%d+%d" % (TILE + (sx, sy)) in on_run(["xwininfo", "-root", "-tree"]).stdout.decode()
         self.assertTrue(harness.wait_until(tile, 60), "the selector did not appear on the virtual display")
         time.sleep(1)  # its splash goes
         on_run(["xdotool", "mousemove", "--sync", str(sx + 20), str(sy + 20)])
@@ -547,7 +548,7 @@ class MakeRun(unittest.TestCase):
 
     def test_a_second_run_beside_a_running_one_is_one_line_and_brings_its_tile_to_the_front(self):
         first = self.start(self.run_env(os.environ["DISPLAY"]))
-        tile = harness.wait_until(lambda: harness.windows_of_size(53, 53), 90)
+        tile = harness.wait_until(lambda: harness.windows_of_size(*TILE), 90)
         self.assertTrue(tile, "the selector did not appear:\n" + "\n".join(first.output()))
         # Headless: it finds the running one before it starts a display or a VNC server.
         second = subprocess.run([RUN], env=self.run_env(None), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -559,9 +560,9 @@ class MakeRun(unittest.TestCase):
         self.assertIn("Recorte is already running", lines[0])
         self.assertIn("its tile is now in front", lines[0])
         # The tile blinks as it comes forward: shown again, alone, where it was.
-        back = harness.wait_until(lambda: [(w.x, w.y) for w in harness.windows_of_size(53, 53)] ==
+        back = harness.wait_until(lambda: [(w.x, w.y) for w in harness.windows_of_size(*TILE)] ==
                                   [(tile[0].x, tile[0].y)], 10)
-        self.assertTrue(back, harness.windows_of_size(53, 53))
+        self.assertTrue(back, harness.windows_of_size(*TILE))
         self.assertIsNone(first.wait(0), "the first run goes on")
 
     def test_from_a_checkout_windows_cannot_name_it_runs_in_a_folder_it_can(self):
@@ -575,7 +576,7 @@ class MakeRun(unittest.TestCase):
         where = run.find(r"^Recorte runs in (.*) \(BMP_tmp\.bmp lands there\)", 90)
         self.assertTrue(where, "\n".join(run.output()))
         self.assertEqual(where.group(1), os.path.join(self.home, "Recorte"))
-        self.assertTrue(harness.wait_until(lambda: harness.windows_of_size(53, 53), 60),
+        self.assertTrue(harness.wait_until(lambda: harness.windows_of_size(*TILE), 60),
                         "the selector did not appear:\n" + "\n".join(run.output()))
 
     def start_display(self, first=None, last=None):

@@ -11,7 +11,7 @@ import subprocess
 import unittest
 
 import harness
-from recorte_session import EXE, RecorteTestCase
+from recorte_session import EXE, LOGO, TILE, RecorteTestCase
 
 
 class WholeScreen(RecorteTestCase):
@@ -36,7 +36,7 @@ class WholeScreen(RecorteTestCase):
         self.assertIn("BMP_tmp.bmp", record.command_line)
         self.assertEqual(record.cwd.lower(), harness.windows_path(self.cwd).lower())
         # The selector is back where it was, and the click sounded once.
-        back = harness.wait_until(lambda: harness.windows_of_size(53, 53), 5)
+        back = harness.wait_until(lambda: harness.windows_of_size(*TILE), 5)
         self.assertEqual([(w.x, w.y) for w in back], [(selector.x, selector.y)])
         # On screen as before: the tile drawn, the desktop through its notches.
         self.assert_tile_on_screen(selector)
@@ -65,8 +65,8 @@ class WholeScreen(RecorteTestCase):
                        stderr=subprocess.DEVNULL)
         # It ends without the floating-logo effect.
         logo_seen = harness.wait_until(
-            lambda: harness.windows_of_size(369, 73) or not self.program.alive(), 10, interval=0.02)
-        self.assertEqual(harness.windows_of_size(369, 73), [], "the logo window showed")
+            lambda: harness.windows_of_size(*LOGO) or not self.program.alive(), 10, interval=0.02)
+        self.assertEqual(harness.windows_of_size(*LOGO), [], "the logo window showed")
         self.assertTrue(logo_seen)
         self.assertEqual(self.program.wait_exit(10), 0, "Recorte did not end")
         self.assertFalse(os.path.exists(self.snapshot_path()))
@@ -87,18 +87,18 @@ class WholeScreen(RecorteTestCase):
         self.assertEqual(second.wait_exit(15), HANDED_OVER, "the second start did not hand over and end")
         # One tile, the first one, shown again where it was (it blinks as it comes forward),
         # above every other window and active.
-        back = harness.wait_until(lambda: [(w.x, w.y) for w in harness.windows_of_size(53, 53)] ==
+        back = harness.wait_until(lambda: [(w.x, w.y) for w in harness.windows_of_size(*TILE)] ==
                                   [(selector.x, selector.y)], 10)
-        self.assertTrue(back, harness.windows_of_size(53, 53))
-        self.assertTrue(harness.wait_until(lambda: active_window_is(harness.windows_of_size(53, 53)[0]), 5),
+        self.assertTrue(back, harness.windows_of_size(*TILE))
+        self.assertTrue(harness.wait_until(lambda: active_window_is(harness.windows_of_size(*TILE)[0]), 5),
                         "the tile did not take the activation")
         mapped = [w for w in harness.toplevel_windows() if w.mapped and w.width > 1 and w.height > 1]
-        self.assertEqual((mapped[0].width, mapped[0].height), (53, 53), "the tile is not in front")
+        self.assertEqual((mapped[0].width, mapped[0].height), TILE, "the tile is not in front")
         # The first copy keeps working: its tile follows a drag by the background.
         harness.drag([(selector.x + 8, selector.y + 26), (selector.x + 48, selector.y + 56)], rest=0.1)
-        moved = harness.wait_until(lambda: [(w.x, w.y) for w in harness.windows_of_size(53, 53)] ==
+        moved = harness.wait_until(lambda: [(w.x, w.y) for w in harness.windows_of_size(*TILE)] ==
                                    [(selector.x + 40, selector.y + 30)], 5)
-        self.assertTrue(moved, harness.windows_of_size(53, 53))
+        self.assertTrue(moved, harness.windows_of_size(*TILE))
         self.assertTrue(self.program.alive())
 
 
@@ -160,13 +160,13 @@ class SecondStartBesideOthers(RecorteTestCase):
                 self.assertTrue(harness.wait_until(lambda: os.path.exists(ready), 15), "the squatter is not ready")
                 self.assert_own_tile_starts_and_answers(beside=[(100, 100)])
                 squatter.kill()
-                gone = harness.wait_until(lambda: not harness.windows_of_size(53, 53), 10)
+                gone = harness.wait_until(lambda: not harness.windows_of_size(*TILE), 10)
                 self.assertTrue(gone, "the look-alike window stayed")
 
     def assert_own_tile_starts_and_answers(self, beside):
         """Starts Recorte beside windows of the tile's size at `beside`: its own tile shows, and a
         later start hands over to it and ends, leaving the tiles as they were."""
-        tiles = lambda: sorted((w.x, w.y) for w in harness.windows_of_size(53, 53))
+        tiles = lambda: sorted((w.x, w.y) for w in harness.windows_of_size(*TILE))
         self.assertEqual(tiles(), sorted(beside))
         program = harness.start_program(EXE, self.cwd)
         self.addCleanup(program.kill)

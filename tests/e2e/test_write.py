@@ -12,7 +12,7 @@ import time
 import unittest
 
 import harness
-from recorte_session import RecorteTestCase, SNAPSHOT
+from recorte_session import CLOSE, RecorteTestCase, SNAPSHOT
 
 IN_MODIFY = 0x002
 IN_CLOSE_WRITE = 0x008
@@ -128,7 +128,7 @@ class KilledMidWrite(RecorteTestCase):
         # The next run's exit removes the picture and whatever the killed writes left.
         s = self.start()
         harness.move(0, 0)
-        harness.click(s.x + 27, s.y + 27)
+        harness.click(s.x + CLOSE[0], s.y + CLOSE[1])
         self.assertEqual(self.program.wait_exit(10), 0)
         self.assertEqual([n for n in os.listdir(self.cwd) if n.startswith(SNAPSHOT)], [])
 
