@@ -64,6 +64,7 @@ Sample At(const AxisView& view, int32_t across, int32_t along) {
         return {Seen::kOffScreen, 0};
     }
     const int64_t index = (int64_t(p.y) - area.top) * area.Width() + (int64_t(p.x) - area.left);
+    if (view.patch.known != nullptr && view.patch.known[index] == 0) return {};
     return {Seen::kColour, view.patch.pixels[index]};
 }
 
@@ -125,15 +126,23 @@ EdgeSnap::Axis SnapAxis(const AxisView& view, int32_t corner, int32_t middle, in
 
 vcl::Rect EdgeSnap::Needed(vcl::Point corner) {
     // Across, the boundaries from corner - kAcross to corner + kAcross: the pixels one before the
-    // first to the last. Along, kAlong either side of the corner's row.
-    const int32_t before = std::max(kAlong, kAcross + 1), after = std::max(kAlong, kAcross);
+    // first to the last. Along, kAlong either side of a row up to kReach + 1 from the corner's
+    // (the row just inside the edge the corner goes onto on the other axis).
+    const int32_t before = std::max(kAlong + kReach + 1, kAcross + 1), after = std::max(kAlong + kReach + 1, kAcross);
     return vcl::Rect{corner.x - before, corner.y - before, corner.x + after + 1, corner.y + after + 1};
 }
 
 EdgeSnap::Result EdgeSnap::Snap(const Patch& patch, const std::vector<vcl::Rect>& monitors, vcl::Point corner,
                                 int inwardX, int inwardY) {
     const AxisView columns{patch, monitors, true}, rows{patch, monitors, false};
-    return Result{SnapAxis(columns, corner.x, corner.y, inwardX), SnapAxis(rows, corner.y, corner.x, inwardY)};
+    Result r{SnapAxis(columns, corner.x, corner.y, inwardX), SnapAxis(rows, corner.y, corner.x, inwardY)};
+    // At a window's corner one edge's run ends at the other edge, and the program's frame lies
+    // along that one once the corner is on it: an axis that found nothing looks again from the
+    // row (column) just inside the edge the other axis went onto.
+    const auto inside = [](const Axis& a, int inward) { return inward < 0 ? a.value - 1 : a.value; };
+    if (r.y.snapped && !r.x.snapped) r.x = SnapAxis(columns, corner.x, inside(r.y, inwardY), inwardX);
+    if (r.x.snapped && !r.y.snapped) r.y = SnapAxis(rows, corner.y, inside(r.x, inwardX), inwardY);
+    return r;
 }
 
 }  // namespace model

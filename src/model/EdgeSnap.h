@@ -41,12 +41,14 @@ public:
     static constexpr int kDrift = 8;
 
     // Screen pixels as 0x00RRGGBB (the fourth byte is ignored), row by row, covering `area`.
-    // Pixels outside `area`, and those inside `hidden` (where the program's own windows stand
-    // over the screen: the tile, the frame's ring), are unknown to the rule and make no edge.
+    // Pixels outside `area`, those inside `hidden` (where the program's own windows stand over
+    // the screen: the tile, the frame's ring) and, when `known` is given (a byte a pixel, row by
+    // row), those whose byte is 0 are unknown to the rule and make no edge.
     struct Patch {
         vcl::Rect area;
         const uint32_t* pixels = nullptr;
         std::span<const vcl::Rect> hidden;
+        const uint8_t* known = nullptr;
     };
 
     // One axis of a corner: where it goes, and whether that is on an edge.
@@ -59,8 +61,8 @@ public:
         Axis x, y;
     };
 
-    // The pixels Snap reads for a corner at `corner`: 35 x 35 around it (what it reads is the cross
-    // of 35 rows by 18 columns and 18 rows by 35 columns in it).
+    // The pixels Snap reads for a corner at `corner`: 49 x 49 around it (what it reads is the cross
+    // of 49 rows by 18 columns and 18 rows by 49 columns in it).
     static vcl::Rect Needed(vcl::Point corner);
 
     // Where the corner at `corner` goes. `inwardX` and `inwardY` (+1 or -1) say on which side of

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "model/EdgeHold.h"
@@ -8,9 +10,11 @@
 #include "vcl/gdi/DibSurface.h"
 
 // Where a corner goes while Ctrl is held: onto the edges on the screen near it (model::EdgeSnap),
-// from the screen's pixels as they are, read in one block copy, the program's own windows over
-// them left out; and held there until the hand pulls it farther than the reach (model::EdgeHold).
-// Serves the drag's far corner and the selector tile moved by its background, one at a time.
+// from the screen's pixels as they are, read in one block copy; where the program's own windows
+// stand over them (the frame's ring lies right on the edges a corner goes onto, the tile over its
+// corner's), from what was last seen there while Ctrl is held, or else nothing. A corner stays on
+// its edge until the hand pulls it farther than the reach (model::EdgeHold). Serves the drag's
+// far corner and the selector tile moved by its background, one at a time.
 class EdgeFinder {
 public:
     EdgeFinder() = default;
@@ -29,12 +33,20 @@ public:
     void Let();
 
 private:
-    // The screen's pixels in `area` into block_; false when they cannot be read.
-    bool Read(const vcl::Rect& area);
-    model::EdgeSnap::Patch Patch(const std::vector<vcl::Rect>& own) const;
+    // The pixels of `area` for the rule: the screen's where none of `own` stands, what was seen
+    // there before where one does; false when the screen cannot be read.
+    bool Read(const vcl::Rect& area, const std::vector<vcl::Rect>& own);
+    model::EdgeSnap::Patch Patch() const { return {area_, pixels_.data(), {}, known_.data()}; }
+    // The remembered pixel at a point (0x00RRGGBB with 0xFF in the fourth byte), 0 when none.
+    uint32_t& Seen(vcl::Point p);
 
     vcl::DibSurface block_;
-    vcl::Rect blockArea_;
+    vcl::Rect area_;
+    std::vector<uint32_t> pixels_;
+    std::vector<uint8_t> known_;
+    // What the screen showed, in squares of kSquare x kSquare pixels, since the last Let.
+    static constexpr int32_t kSquare = 64;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> seen_;
     std::vector<vcl::Rect> monitors_;  // read at the first snap after a Let
     model::EdgeHold holdX_, holdY_;
 };

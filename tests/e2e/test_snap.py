@@ -24,6 +24,8 @@ BACKGROUND = (SELECTOR.control("iz_ar").width // 2, TILE.height // 2)
 # The colour the magnifier draws a side of the capture in when that side lies on an edge.
 EDGE_MARK = (255, 0, 255)
 
+# Where the tile waits while the screen is photographed, clear of every rectangle captured.
+PARKED = (60, 600)
 # Each handle, with where the tile goes so that the window lies beyond the handle's corner (that
 # corner on the window's), the window's far corner a drag from it ends on, and how far off the
 # hand stops from both (1 to 5 pixels on each axis, this way and that).
@@ -33,6 +35,11 @@ HANDLES = [
     ("de_ar", (LEFT - TILE.width, BOTTOM), (RIGHT, TOP), (1, -5), (5, 1)),
     ("iz_ab", (RIGHT, TOP - TILE.height), (LEFT, BOTTOM), (5, 1), (-1, -4)),
 ]
+
+
+def outside(tile):
+    """The side of the window a tile at `tile` lies on, each axis -1 (left, above) or 1."""
+    return (-1 if tile[0] < LEFT else 1, -1 if tile[1] < TOP else 1)
 
 
 def tile_at():
@@ -61,34 +68,44 @@ class Snap(RecorteTestCase):
         self.addCleanup(shown.stdin.close)
         self.assertEqual(shown.stdout.readline(), b"ready\n", "the %s window is up" % kind)
 
+    def start_beside(self, kind, left, top, width, height):
+        """Recorte started and its tile moved out of the way, then the window shown (in front of
+        everything: the tile never goes over it); returns a screenshot."""
+        self.start()
+        self.assertEqual(self.move_tile(PARKED, snap=False), PARKED)
+        self.show_window(kind, left, top, width, height)
+        return harness.screenshot()
+
     def ctrl(self, down):
         subprocess.run(["xdotool", "keydown" if down else "keyup", "Control_L"], check=True)
 
-    def move_tile(self, to, snap):
+    def move_tile(self, to, snap, away=(-1, -1)):
         """Moves the tile by its background from wherever it is so that its top-left corner
-        would be at `to`, Ctrl held the last 20 pixels when `snap`; returns where it stays."""
+        would be at `to`, coming the last 20 pixels from the side `away` (-1: left, up), with
+        Ctrl held when `snap`; returns where it stays."""
         start = tile_at()
         self.assertIsNotNone(start, "one tile")
         grab = (start[0] + BACKGROUND[0], start[1] + BACKGROUND[1])
-        near = (to[0] + BACKGROUND[0] - 20, to[1] + BACKGROUND[1] - 20)
+        near = (to[0] + BACKGROUND[0] + 20 * away[0], to[1] + BACKGROUND[1] + 20 * away[1])
         harness.move(*grab)
         harness.press(1)
-        walk(grab, near, 8)
-        if snap:
-            self.ctrl(True)
-        walk(near, (to[0] + BACKGROUND[0], to[1] + BACKGROUND[1]), 12)
-        # Where the tile ends up, once the display has it still.
-        last = [None]
+        try:
+            walk(grab, near, 8)
+            if snap:
+                self.ctrl(True)
+            walk(near, (to[0] + BACKGROUND[0], to[1] + BACKGROUND[1]), 12)
+            # Where the tile ends up, once the display has it still.
+            last = [None]
 
-        def settled():
-            now = tile_at()
-            still = now is not None and now == last[0]
-            last[0] = now
-            return still
+            def settled():
+                now = tile_at()
+                still = now is not None and now == last[0]
+                last[0] = now
+                return still
 
-        harness.wait_until(settled, 3, interval=0.2)
-        harness.release(1)
-        if snap:
+            harness.wait_until(settled, 3, interval=0.2)
+        finally:
+            harness.release(1)
             self.ctrl(False)
         return last[0]
 
@@ -103,21 +120,24 @@ class Snap(RecorteTestCase):
         start = (tile[0] + hx, tile[1] + hy)
         harness.move(*start)
         harness.press(1)
-        near = (to[0] + (15 if to[0] > start[0] else -15), to[1] + (15 if to[1] > start[1] else -15))
-        walk(start, near, 8)
-        if snap:
-            self.ctrl(True)
-        walk(near, to, 10)
-        text = "%d x %d" % size
-        shown = harness.wait_until(lambda: [w.name for w in readouts()] == [text], 3)
-        self.assertTrue(shown, "the read-out says %s: %s" % (text, [w.name for w in readouts()]))
-        windows, shot = harness.settled_screenshot()
-        lens = [w for w in windows if w.mapped and (w.width, w.height) == tuple(LENS)]
-        self.assertEqual(len(lens), 1, "one magnifier")
-        m = lens[0]
-        marks = sum(shot.pixel(m.x + i, m.y + j) == EDGE_MARK for j in range(m.height) for i in range(m.width))
-        harness.release(1)
-        if snap:
+        try:
+            near = (to[0] + (15 if to[0] > start[0] else -15), to[1] + (15 if to[1] > start[1] else -15))
+            walk(start, near, 8)
+            if snap:
+                self.ctrl(True)
+            walk(near, to, 10)
+            text = "%d x %d" % size
+            shown = harness.wait_until(lambda: [w.name for w in readouts()] == [text], 3)
+            if not shown:
+                harness.key("Escape")  # the release then captures nothing
+            self.assertTrue(shown, "the read-out says %s: %s" % (text, [w.name for w in readouts()]))
+            windows, shot = harness.settled_screenshot()
+            lens = [w for w in windows if w.mapped and (w.width, w.height) == tuple(LENS)]
+            self.assertEqual(len(lens), 1, "one magnifier")
+            m = lens[0]
+            marks = sum(shot.pixel(m.x + i, m.y + j) == EDGE_MARK for j in range(m.height) for i in range(m.width))
+        finally:
+            harness.release(1)
             self.ctrl(False)
         return self.wait_snapshot(*size), marks
 
@@ -131,12 +151,10 @@ class Snap(RecorteTestCase):
         self.assertEqual(bad, [], "the picture is the screen's rectangle from %s" % ((left, top),))
 
     def test_ctrl_takes_each_handle_and_the_far_corner_onto_the_window(self):
-        self.start()
-        self.show_window("panel", LEFT, TOP, WIDTH, HEIGHT)
-        shot = harness.screenshot()
+        shot = self.start_beside("panel", LEFT, TOP, WIDTH, HEIGHT)
         for handle, tile, far, tile_off, far_off in HANDLES:
             with self.subTest(handle=handle):
-                stays = self.move_tile((tile[0] + tile_off[0], tile[1] + tile_off[1]), snap=True)
+                stays = self.move_tile((tile[0] + tile_off[0], tile[1] + tile_off[1]), True, outside(tile))
                 self.assertEqual(stays, tile, "with Ctrl the tile's corner goes onto the window's")
                 picture, marks = self.drag_from(handle, tile, (far[0] + far_off[0], far[1] + far_off[1]), True,
                                                 (WIDTH, HEIGHT))
@@ -144,13 +162,11 @@ class Snap(RecorteTestCase):
                 self.assert_screen(picture, shot, LEFT, TOP)
 
     def test_without_ctrl_the_tile_and_the_corner_stay_under_the_hand(self):
-        self.start()
-        self.show_window("panel", LEFT, TOP, WIDTH, HEIGHT)
-        shot = harness.screenshot()
+        shot = self.start_beside("panel", LEFT, TOP, WIDTH, HEIGHT)
         for handle, tile, far, tile_off, far_off in HANDLES:
             with self.subTest(handle=handle):
                 hand = (tile[0] + tile_off[0], tile[1] + tile_off[1])
-                self.assertEqual(self.move_tile(hand, snap=False), hand)
+                self.assertEqual(self.move_tile(hand, False, outside(tile)), hand)
                 # The design's rectangle: from the handle's corner to the cursor, far edges out.
                 corner = (hand[0] + (TILE.width if handle.startswith("de") else 0),
                           hand[1] + (TILE.height if handle.endswith("ab") else 0))
@@ -162,13 +178,13 @@ class Snap(RecorteTestCase):
                 self.assert_screen(picture, shot, left, top)
 
     def test_over_a_gradient_ctrl_changes_nothing(self):
-        self.start()
-        self.show_window("gradient", 300, 250, 400, 260)
-        shot = harness.screenshot()
-        hand = (420, 320)
+        # The tile over the desktop's own gentle gradient; the drag ends inside a steeper one, a
+        # window from black to white across 120 pixels.
+        shot = self.start_beside("gradient", 250, 200, 120, 300)
+        hand = (100, 100)
         self.assertEqual(self.move_tile(hand, snap=True), hand, "no edge for the tile's corners")
-        cursor = (hand[0] + TILE.width + 150, hand[1] + TILE.height + 100)
-        picture, marks = self.drag_from("de_ab", hand, cursor, True, (150, 100))
+        cursor = (hand[0] + TILE.width + 157, hand[1] + TILE.height + 150)
+        picture, marks = self.drag_from("de_ab", hand, cursor, True, (157, 150))
         self.assertEqual(marks, 0, "no edge marked over a gradient")
         self.assert_screen(picture, shot, hand[0] + TILE.width, hand[1] + TILE.height)
 

@@ -62,7 +62,7 @@ EdgeSnap::Result SnapIn(const Picture& picture, vcl::Point corner, int inwardX, 
     for (int32_t y = needed.top; y < needed.bottom; ++y) {
         for (int32_t x = needed.left; x < needed.right; ++x) patch.push_back(picture.At(x, y));
     }
-    return EdgeSnap::Snap({needed, patch.data(), {}}, monitors, corner, inwardX, inwardY);
+    return EdgeSnap::Snap({needed, patch.data(), {}, nullptr}, monitors, corner, inwardX, inwardY);
 }
 
 // A window of 100 x 100 pixels from `origin`: a 1-pixel dark border around a light inside, on the
@@ -210,9 +210,29 @@ TEST(EdgeSnap, TheProgramsOwnWindowsMakeNoEdge) {
         {"over the desktop beside the border", {vcl::Rect{200, 0, 300, 400}}, {199, true}},
     };
     for (const Row& r : rows) {
-        const EdgeSnap::Result got = EdgeSnap::Snap({needed, patch.data(), r.hidden}, kOneScreen, corner, -1, -1);
+        const EdgeSnap::Result got =
+            EdgeSnap::Snap({needed, patch.data(), r.hidden, nullptr}, kOneScreen, corner, -1, -1);
         EXPECT_EQ(got.x, r.x) << r.name;
     }
+    // Past the window's bottom-right corner, the frame's corner over the border's last rows: the
+    // right edge shows only farther up than the reach of the cursor's row, and is found from the
+    // row the corner goes onto at the bottom edge.
+    const vcl::Point past{204, 205};
+    const vcl::Rect around = EdgeSnap::Needed(past);
+    patch.clear();
+    for (int32_t y = around.top; y < around.bottom; ++y) {
+        for (int32_t x = around.left; x < around.right; ++x) patch.push_back(window.At(x, y));
+    }
+    const vcl::Rect ring[] = {vcl::Rect{199, 196, 201, 200}};
+    const EdgeSnap::Result got = EdgeSnap::Snap({around, patch.data(), ring, nullptr}, kOneScreen, past, -1, -1);
+    EXPECT_EQ(got.x, (Axis{200, true}));
+    EXPECT_EQ(got.y, (Axis{200, true}));
+    // Pixels marked unknown one by one count as the hidden ones do: the desktop's column beside
+    // the right border unknown leaves only the border's inner side.
+    std::vector<uint8_t> known(patch.size(), 1);
+    for (int32_t y = around.top; y < around.bottom; ++y)
+        known[size_t((y - around.top) * around.Width() + (200 - around.left))] = 0;
+    EXPECT_EQ(EdgeSnap::Snap({around, patch.data(), {}, known.data()}, kOneScreen, past, -1, -1).x, (Axis{199, true}));
 }
 
 TEST(EdgeSnap, AWindowsBorderOverAPhotographIsStillAnEdge) {
@@ -300,11 +320,11 @@ TEST(EdgeSnap, ACornerJustPastAWindowsCornerFindsBothEdges) {
             EXPECT_EQ(got.x, (Axis{r.outside.x, true})) << r.name << ", " << past << " px past";
             EXPECT_EQ(got.y, (Axis{r.outside.y, true})) << r.name << ", " << past << " px past";
         }
-        // 3 px past one edge's end but 7 past the other's: the first edge ends 7 rows (columns)
-        // from the cursor's.
-        const vcl::Point offX{r.pixel.x + 3 * r.outX, r.pixel.y + 7 * r.outY};
+        // 3 px past one edge but 7 past the other: the first edge ends beyond the reach of the
+        // cursor's row (column), and the corner goes onto neither.
+        const vcl::Point offX{r.outside.x + 3 * r.outX, r.outside.y + 7 * r.outY};
         EXPECT_EQ(SnapIn(window, offX, -r.outX, -r.outY).x, (Axis{offX.x, false})) << r.name << ", far below";
-        const vcl::Point offY{r.pixel.x + 7 * r.outX, r.pixel.y + 3 * r.outY};
+        const vcl::Point offY{r.outside.x + 7 * r.outX, r.outside.y + 3 * r.outY};
         EXPECT_EQ(SnapIn(window, offY, -r.outX, -r.outY).y, (Axis{offY.y, false})) << r.name << ", far aside";
     }
 }

@@ -85,10 +85,10 @@ int main(int argc, char** argv) {
     XPutImage(display, window, gc, image, 0, 0, 0, 0, width, height);
     XSync(display, False);
     /* On the screen as drawn: the root window's copy of the last pixel (drawn last). */
-    const uint32_t last = *(uint32_t*)(image->data + (size_t)(height - 1) * image->bytes_per_line +
-                                       (size_t)(width - 1) * 4) & 0xFFFFFF;
-    XImage* seen = XGetImage(display, RootWindow(display, screen), x + width - 1, y + height - 1, 1, 1, AllPlanes,
-                             ZPixmap);
+    const uint32_t last =
+        *(uint32_t*)(image->data + (size_t)(height - 1) * image->bytes_per_line + (size_t)(width - 1) * 4) & 0xFFFFFF;
+    XImage* seen =
+        XGetImage(display, RootWindow(display, screen), x + width - 1, y + height - 1, 1, 1, AllPlanes, ZPixmap);
     const int shown = seen && seen->bits_per_pixel == 32 && (*(uint32_t*)seen->data & 0xFFFFFF) == last;
     if (seen) XDestroyImage(seen);
     if (!shown) {
