@@ -95,6 +95,10 @@ Point EdgeFinder::Tile(Point wanted, vcl::Size tile, const std::vector<Rect>& ow
 void EdgeFinder::Let() {
     holdX_.Let();
     holdY_.Let();
+}
+
+void EdgeFinder::Forget() {
+    Let();
     monitors_.clear();
     seen_.clear();
 }

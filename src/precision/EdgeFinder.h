@@ -31,6 +31,8 @@ public:
     vcl::Point Tile(vcl::Point wanted, vcl::Size tile, const std::vector<vcl::Rect>& own);
     // Ctrl let go, or the corner put by the keys: the corner leaves the edges it held.
     void Let();
+    // A drag begins or ends: the edges held and every pixel remembered go.
+    void Forget();
 
 private:
     // The pixels of `area` for the rule: the screen's where none of `own` stands, what was seen
@@ -44,9 +46,9 @@ private:
     vcl::Rect area_;
     std::vector<uint32_t> pixels_;
     std::vector<uint8_t> known_;
-    // What the screen showed, in squares of kSquare x kSquare pixels, since the last Let.
+    // What the screen showed, in squares of kSquare x kSquare pixels, since the last Forget.
     static constexpr int32_t kSquare = 64;
     std::unordered_map<uint64_t, std::vector<uint32_t>> seen_;
-    std::vector<vcl::Rect> monitors_;  // read at the first snap after a Let
+    std::vector<vcl::Rect> monitors_;  // read at the first snap after a Forget
     model::EdgeHold holdX_, holdY_;
 };

@@ -281,6 +281,7 @@ void TForm1::FondoMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
     Dragging = true;
     GrabX = X;
     GrabY = Y;
+    edges_.Forget();
 }
 
 void TForm1::FondoMouseMove(TObject*, TShiftState, int X, int Y) {
@@ -396,7 +397,7 @@ void TForm1::PressCorner(TMouseButton button, int anchorX, int anchorY) {
     SetCornerDragActive();
     framePlacedFrom_ = farCorner_ = CursorPos;
     ctrlAtPlacement_ = SnapWanted();
-    edges_.Let();
+    edges_.Forget();
     // The region's size is known only at the release; the picture it replaces is held now.
     snapshot_.Expect(CaptureRequest{Rect{}, kSnapshotFile, true});
 }
@@ -500,7 +501,7 @@ void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     unsigned onEdges = TMagnifier::kNoSide;
     const Point corner =
         CursorPos == framePlacedFrom_ && SnapWanted() == ctrlAtPlacement_ ? farCorner_ : FarCorner(onEdges);
-    edges_.Let();
+    edges_.Forget();
     Form3->Close();
     DragAids::Hide();
     LetPointerGo();

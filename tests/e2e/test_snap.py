@@ -161,6 +161,40 @@ class Snap(RecorteTestCase):
                 self.assertGreater(marks, 0, "the magnifier marks the edges the corner is on")
                 self.assert_screen(picture, shot, LEFT, TOP)
 
+    def test_letting_go_of_ctrl_lets_go_of_the_edge_and_keys_move_from_it(self):
+        shot = self.start_beside("panel", LEFT, TOP, WIDTH, HEIGHT)
+        handle, tile, far, tile_off, far_off = HANDLES[0]
+        self.assertEqual(self.move_tile((tile[0] + tile_off[0], tile[1] + tile_off[1]), True, outside(tile)), tile)
+        hx, hy = middle(handle)
+        harness.move(tile[0] + hx, tile[1] + hy)
+        harness.press(1)
+        try:
+            cursor = (far[0] + far_off[0], far[1] + far_off[1])
+            walk((tile[0] + hx, tile[1] + hy), (cursor[0] + 15, cursor[1] + 15), 8)
+            self.ctrl(True)
+            walk((cursor[0] + 15, cursor[1] + 15), cursor, 10)
+            # On the edges; Ctrl up: at the cursor again, the hand still; Ctrl down: on the edges.
+            hand = (cursor[0] - LEFT, cursor[1] - TOP)
+            for down, size in [(True, (WIDTH, HEIGHT)), (False, hand), (True, (WIDTH, HEIGHT))]:
+                self.ctrl(down)
+                text = "%d x %d" % size
+                self.assertTrue(harness.wait_until(lambda: [w.name for w in readouts()] == [text], 3),
+                                "Ctrl %s: the read-out says %s: %s" % ("down" if down else "up", text,
+                                                                       [w.name for w in readouts()]))
+            # The keys move the corner from the edge, by exactly one pixel, and it stays there.
+            harness.key("Right")
+            self.assertTrue(harness.wait_until(lambda: [w.name for w in readouts()] == ["%d x %d" % (WIDTH + 1, HEIGHT)],
+                                               3), "a key moves the corner one pixel from the edge: %s" % readouts())
+            time.sleep(0.1)  # ten ticks of the sampler with Ctrl still held: the corner stays
+            self.assertEqual([w.name for w in readouts()], ["%d x %d" % (WIDTH + 1, HEIGHT)])
+        except BaseException:
+            harness.key("Escape")  # the release then captures nothing
+            raise
+        finally:
+            harness.release(1)
+            self.ctrl(False)
+        self.assert_screen(self.wait_snapshot(WIDTH + 1, HEIGHT), shot, LEFT, TOP)
+
     def test_without_ctrl_the_tile_and_the_corner_stay_under_the_hand(self):
         shot = self.start_beside("panel", LEFT, TOP, WIDTH, HEIGHT)
         for handle, tile, far, tile_off, far_off in HANDLES:
