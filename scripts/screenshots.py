@@ -4,6 +4,8 @@ scripts/screenshots.sh, which gives it a private display and Wine prefix):
   selector.png  the selector on a desktop, enlarged 3x
   drag.png      a corner drag in progress, button held, the frame ring around the rectangle, 2x
   precision.png the same drag with its size read-out and magnifier beside the cursor, 2x
+  snap.png      a drag with Ctrl held, its far corner a few pixels off a window's corner and the
+                capture on the window's border, the magnifier marking the edges, 2x
   logo.png      the floating logo during the closing sequence's one-second hold, 2x
 
 Every picture is a crop of a screenshot, enlarged with nearest-neighbour sampling so that single
@@ -144,6 +146,55 @@ def shoot_drag(s, out):
     write_png(shot, left, top, right - left, bottom - top, 2, os.path.join(out, "precision.png"))
 
 
+def shoot_snap(s, out):
+    """A small window beside the selector, its top-left corner on the tile's bottom-right one; a
+    drag from that handle with Ctrl held, the hand 3 pixels past the window's far corner,
+    photographed with the button held."""
+    width, height = 150, 90
+    left, top = s.x + SELECTOR, s.y + SELECTOR
+    panel = subprocess.Popen([os.path.join(os.path.dirname(harness.ROOTPATTERN), "panelwindow"), str(left),
+                              str(top), str(width), str(height), "panel"], stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE)
+    try:
+        require(panel.stdout.readline() == b"ready\n", "the window to snap to did not show")
+        px, py = s.x + 47, s.y + 47
+        x, y = left + width + 3, top + height + 3
+        harness.move(px, py)
+        harness.press(1)
+        try:
+            steps = 12
+            for i in range(1, steps + 1):
+                harness.move(px + (x + 12 - px) * i // steps, py + (y + 12 - py) * i // steps)
+                time.sleep(0.02)
+            subprocess.run(["xdotool", "keydown", "Control_L"], check=True)
+            for i in range(1, 7):
+                harness.move(x + 12 - 2 * i, y + 12 - 2 * i)
+                time.sleep(0.03)
+            text = "%d x %d" % (width, height)
+            readout = harness.wait_until(lambda: [w for w in harness.toplevel_windows()
+                                                  if w.mapped and w.name == text], 3)
+            require(readout, "no read-out saying %s: the corner did not go onto the window's" % text)
+            time.sleep(0.2)
+            shot = harness.screenshot()
+            aids = [w for w in harness.toplevel_windows()
+                    if w.mapped and (w.name == text or (w.width, w.height) == (LENS, LENS))]
+        finally:
+            harness.release(1)
+            subprocess.run(["xdotool", "keyup", "Control_L"], check=True)
+    finally:
+        panel.stdin.close()
+        panel.wait(10)
+    require(len(aids) == 2, "no read-out and magnifier beside the cursor")
+    lens = [w for w in aids if (w.width, w.height) == (LENS, LENS)][0]
+    require(any(shot.pixel(lens.x + i, lens.y + j) == (255, 0, 255) for j in range(LENS) for i in range(LENS)),
+            "the magnifier marks no edge")
+    margin = 16
+    l, t = s.x - margin, s.y - margin
+    r = max([left + width] + [w.x + w.width for w in aids]) + margin
+    b = max([top + height] + [w.y + w.height for w in aids]) + margin
+    write_png(shot, l, t, r - l, b - t, 2, os.path.join(out, "snap.png"))
+
+
 def shoot_logo(program, s, out):
     """The close button, then the logo floating on the desktop during its hold."""
     harness.click(s.x + 27, s.y + 27)
@@ -175,6 +226,7 @@ def main(argv):
         program, selector = start_selector(cwd)
         shoot_selector(selector, out)
         shoot_drag(selector, out)
+        shoot_snap(selector, out)
         moved = harness.windows_of_size(SELECTOR, SELECTOR)
         require(moved == [selector], "the selector moved or went during the drag")
         shoot_logo(program, selector, out)

@@ -111,6 +111,9 @@ int main(int argc, char** argv) {
             if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) break;
         }
     }
+    XDestroyImage(image);
+    XFreeGC(display, gc);
+    XDestroyWindow(display, window);
     XCloseDisplay(display);
     return 0;
 }
