@@ -890,6 +890,11 @@ def report(paths):
         ratio = mine / other if other else float("inf")
         rows.append((figure, (fmt % mine) + unit, (fmt % other) + unit, "%.2f" % ratio, "<= %.2f x  %s" % (limit, status(ratio <= limit))))
 
+    def paired_row(figure, p, limit, fmt="%.2f"):
+        """A figure measured in pairs with its floor: both medians, the ratio with its interval."""
+        rows.append((figure, (fmt + " ms") % p["mine"]["median"], (fmt + " ms") % p["floor"]["median"],
+                     "%.2f %s" % (p["ratio"], interval(p, "ratio")), "<= %g x  %s" % (limit, status(p["ratio"] <= limit))))
+
     for r in results:
         s = r.get("snapshot")
         if s:
@@ -938,10 +943,7 @@ def report(paths):
                                      "%+.2f ms %s" % (g["difference"], interval(g, "difference")),
                                      "<= +1.00 ms  %s" % status(g["difference"] <= 1.0)))
                     else:
-                        rows.append(("Region %d x %d, release to file less the pause (paired floor)" % (w, h),
-                                     "%.2f ms" % g["mine"]["median"], "%.2f ms" % g["floor"]["median"],
-                                     "%.2f %s" % (g["ratio"], interval(g, "ratio")),
-                                     "<= 1.05 x  %s" % status(g["ratio"] <= 1.05)))
+                        paired_row("Region %d x %d, release to file less the pause (paired floor)" % (w, h), g, 1.05)
                 g = c.get("region_after_whole")
                 if g:
                     rows.append(("Region 100 x 100 right after a whole-screen capture, over the paired floor "
@@ -955,10 +957,8 @@ def report(paths):
                       st["recorte"]["median"], st["trivial_window"]["median"], 1.2, " ms")
             if "vs_splash" in st:
                 p = st["vs_splash"]
-                rows.append(("Start-up to the selector on screen (trivial program showing a splash first)",
-                             "%.1f ms" % p["mine"]["median"], "%.1f ms" % p["floor"]["median"],
-                             "%.2f %s" % (p["ratio"], interval(p, "ratio")),
-                             "<= 1.05 x  %s" % status(p["ratio"] <= 1.05)))
+                paired_row("Start-up to the selector on screen (trivial program showing a splash first)", p, 1.05,
+                           fmt="%.1f")
         idle = r.get("idle")
         if idle:
             cpu = idle["cpu_ms"]
@@ -972,18 +972,12 @@ def report(paths):
                       mine, floor, 1.2, " ms", fmt="%.3f")
             a = d.get("aids_ms")
             if a:
-                rows.append(("Corner drag with read-out and magnifier, per move until shown (floor: frame, "
-                             "2 SetWindowPos, text, 1 StretchBlt)",
-                             "%.2f ms" % a["mine"]["median"], "%.2f ms" % a["floor"]["median"],
-                             "%.2f %s" % (a["ratio"], interval(a, "ratio")),
-                             "<= 1.2 x  %s" % status(a["ratio"] <= 1.2)))
+                paired_row("Corner drag with read-out and magnifier, per move until shown (floor: frame, "
+                           "2 SetWindowPos, text, 1 StretchBlt)", a, 1.2)
             c = d.get("aids_ctrl_ms")
             if c:
-                rows.append(("Corner drag with Ctrl held, edges looked for on every move, per move until shown "
-                             "(the same floor)",
-                             "%.2f ms" % c["mine"]["median"], "%.2f ms" % c["floor"]["median"],
-                             "%.2f %s" % (c["ratio"], interval(c, "ratio")),
-                             "<= 1.2 x  %s" % status(c["ratio"] <= 1.2)))
+                paired_row("Corner drag with Ctrl held, edges looked for on every move, per move until shown "
+                           "(the same floor)", c, 1.2)
     trivial_kb = os.path.getsize(trivial) / 1024 if os.path.exists(trivial) else 0
     rows.append(("Exe, stripped, static; imports %s" % " ".join(dlls), "%.1f KB" % exe_kb,
                  "%.1f KB" % trivial_kb, "%.2f" % (exe_kb / trivial_kb) if trivial_kb else "-",

@@ -12,7 +12,7 @@ import harness
 from recorte_session import GRAB, TILE, RecorteTestCase
 from test_clipboard import clear_clipboard
 
-PADDEDWINDOW = os.path.join(os.path.dirname(harness.ROOTPATTERN), "paddedwindow")
+PANELWINDOW = os.path.join(os.path.dirname(harness.ROOTPATTERN), "panelwindow")
 LOADERS_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "image_loaders.py")
 # Debian's own Python, which has the desktop's image libraries (python3-pil, gir1.2-gdkpixbuf-2.0).
 SYSTEM_PYTHON = "/usr/bin/python3"
@@ -53,7 +53,7 @@ class Opaque(RecorteTestCase):
     def show_padded_window(self, x, y, width, height):
         """A window over the desktop whose pixels are the desktop's colours with the unused byte
         set, kept up until the test ends."""
-        shown = subprocess.Popen([PADDEDWINDOW, str(x), str(y), str(width), str(height)], stdin=subprocess.PIPE,
+        shown = subprocess.Popen([PANELWINDOW, str(x), str(y), str(width), str(height), "padded"], stdin=subprocess.PIPE,
                                  stdout=subprocess.PIPE)
         self.addCleanup(shown.wait, 10)
         self.addCleanup(shown.stdin.close)

@@ -1,10 +1,14 @@
-/* Shows an X window that looks like a small dialog over the desktop, or a smooth gradient.
-     panelwindow X Y WIDTH HEIGHT panel|gradient
-   panel: a 1-pixel dark border (0x404040) around a light face (0xF0F0F0), with a blue title band
-   (0x3A6EA5) 18 pixels high inside the border's top. gradient: from black at the left to white
-   at the right, one step of the ramp per column or fewer, no border. The window is override-
-   redirect, so no window manager moves or frames it. Once the root window shows its first pixel
-   as drawn it prints "ready" and runs until stdin closes or it is killed. */
+/* Shows an X window over the desktop for the tests:
+     panelwindow X Y WIDTH HEIGHT panel|gradient|padded
+   panel: a small dialog, a 1-pixel dark border (0x404040) around a light face (0xF0F0F0), with
+   a blue title band (0x3A6EA5) 18 pixels high inside the border's top. gradient: from black at
+   the left to white at the right, no border. padded: the colours of rootpattern's pattern for
+   the screen pixels it covers (the screen looks the same with or without it) with 0xFF in the
+   byte a 24-bit screen leaves unused, as GTK's windows do, while the desktop around it carries 0
+   there. The window is override-redirect, so no window manager moves or frames it. Once the
+   root window shows its last pixel as drawn (for padded, the unused byte too) it prints "ready"
+   and runs until stdin closes or it is killed; it exits non-zero, saying why, if the screen does
+   not show it. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -31,6 +35,12 @@ static uint32_t panel_pixel(int col, int row, int width, int height) {
     return 0xF0F0F0;
 }
 
+/* The pattern's pixel at screen (x, y) on a 0x00RRGGBB visual, with the unused byte set. */
+static uint32_t padded_pixel(int x, int y) {
+    uint32_t r = x & 0xFF, g = y & 0xFF, b = ((x >> 8) & 0x0F) | (((y >> 8) & 0x0F) << 4);
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
 static uint32_t gradient_pixel(int col, int width) {
     const uint32_t v = width > 1 ? (uint32_t)(col * 255 / (width - 1)) : 0;
     return (v << 16) | (v << 8) | v;
@@ -40,11 +50,11 @@ int main(int argc, char** argv) {
     int x, y, width, height;
     if (argc != 6 || !parse_count(argv[1], 16384, &x) || !parse_count(argv[2], 16384, &y) ||
         !parse_count(argv[3], 16384, &width) || !parse_count(argv[4], 16384, &height) || width < 3 || height < 3 ||
-        (strcmp(argv[5], "panel") && strcmp(argv[5], "gradient"))) {
-        fputs("usage: panelwindow X Y WIDTH HEIGHT panel|gradient\n", stderr);
+        (strcmp(argv[5], "panel") && strcmp(argv[5], "gradient") && strcmp(argv[5], "padded"))) {
+        fputs("usage: panelwindow X Y WIDTH HEIGHT panel|gradient|padded\n", stderr);
         return 2;
     }
-    const int gradient = !strcmp(argv[5], "gradient");
+    const int gradient = !strcmp(argv[5], "gradient"), padded = !strcmp(argv[5], "padded");
     Display* display = XOpenDisplay(NULL);
     if (!display) {
         fputs("panelwindow: cannot open display\n", stderr);
@@ -65,7 +75,9 @@ int main(int argc, char** argv) {
     for (int row = 0; row < height; ++row) {
         uint32_t* line = (uint32_t*)(image->data + (size_t)row * image->bytes_per_line);
         for (int col = 0; col < width; ++col)
-            line[col] = gradient ? gradient_pixel(col, width) : panel_pixel(col, row, width, height);
+            line[col] = padded     ? padded_pixel(x + col, y + row)
+                        : gradient ? gradient_pixel(col, width)
+                                   : panel_pixel(col, row, width, height);
     }
 
     XSetWindowAttributes attributes;
@@ -74,7 +86,7 @@ int main(int argc, char** argv) {
     attributes.event_mask = ExposureMask | StructureNotifyMask;
     Window window = XCreateWindow(display, RootWindow(display, screen), x, y, width, height, 0, 24, InputOutput, visual,
                                   CWOverrideRedirect | CWBackPixmap | CWEventMask, &attributes);
-    XStoreName(display, window, gradient ? "gradient" : "panel");
+    XStoreName(display, window, argv[5]);
     GC gc = XCreateGC(display, window, 0, NULL);
     XMapRaised(display, window);
     for (;;) {
@@ -84,15 +96,19 @@ int main(int argc, char** argv) {
     }
     XPutImage(display, window, gc, image, 0, 0, 0, 0, width, height);
     XSync(display, False);
-    /* On the screen as drawn: the root window's copy of the last pixel (drawn last). */
+    /* On the screen as drawn: the root window's copy of the last pixel (drawn last), the
+       unused byte too for padded (or the test means nothing). */
+    const uint32_t mask = padded ? 0xFFFFFFFFu : 0xFFFFFFu;
     const uint32_t last =
-        *(uint32_t*)(image->data + (size_t)(height - 1) * image->bytes_per_line + (size_t)(width - 1) * 4) & 0xFFFFFF;
+        *(uint32_t*)(image->data + (size_t)(height - 1) * image->bytes_per_line + (size_t)(width - 1) * 4) & mask;
     XImage* seen =
         XGetImage(display, RootWindow(display, screen), x + width - 1, y + height - 1, 1, 1, AllPlanes, ZPixmap);
-    const int shown = seen && seen->bits_per_pixel == 32 && (*(uint32_t*)seen->data & 0xFFFFFF) == last;
+    const int shown = seen && seen->bits_per_pixel == 32 && (*(uint32_t*)seen->data & mask) == last;
     if (seen) XDestroyImage(seen);
     if (!shown) {
-        fputs("panelwindow: the screen does not show the window\n", stderr);
+        fputs(padded ? "panelwindow: the screen does not keep the unused byte\n"
+                     : "panelwindow: the screen does not show the window\n",
+              stderr);
         return 1;
     }
     puts("ready");
