@@ -54,14 +54,20 @@ struct Picture {
     }
 };
 
+// The picture's pixels in `area`, row by row, as the rule takes them.
+std::vector<uint32_t> PixelsIn(const Picture& picture, vcl::Rect area) {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        for (int32_t x = area.left; x < area.right; ++x) pixels.push_back(picture.At(x, y));
+    }
+    return pixels;
+}
+
 // The snap of a corner, given just the pixels the rule asks for.
 EdgeSnap::Result SnapIn(const Picture& picture, vcl::Point corner, int inwardX, int inwardY,
                         const std::vector<vcl::Rect>& monitors = kOneScreen) {
     const vcl::Rect needed = EdgeSnap::Needed(corner);
-    std::vector<uint32_t> patch;
-    for (int32_t y = needed.top; y < needed.bottom; ++y) {
-        for (int32_t x = needed.left; x < needed.right; ++x) patch.push_back(picture.At(x, y));
-    }
+    const std::vector<uint32_t> patch = PixelsIn(picture, needed);
     return EdgeSnap::Snap({needed, patch.data(), {}, nullptr}, monitors, corner, inwardX, inwardY);
 }
 
@@ -192,10 +198,7 @@ TEST(EdgeSnap, TheProgramsOwnWindowsMakeNoEdge) {
     const Picture window = Window({100, 100});
     const vcl::Point corner{204, 150};
     const vcl::Rect needed = EdgeSnap::Needed(corner);
-    std::vector<uint32_t> patch;
-    for (int32_t y = needed.top; y < needed.bottom; ++y) {
-        for (int32_t x = needed.left; x < needed.right; ++x) patch.push_back(window.At(x, y));
-    }
+    std::vector<uint32_t> patch = PixelsIn(window, needed);
     struct Row {
         const char* name;
         std::vector<vcl::Rect> hidden;
@@ -219,10 +222,7 @@ TEST(EdgeSnap, TheProgramsOwnWindowsMakeNoEdge) {
     // row the corner goes onto at the bottom edge.
     const vcl::Point past{204, 205};
     const vcl::Rect around = EdgeSnap::Needed(past);
-    patch.clear();
-    for (int32_t y = around.top; y < around.bottom; ++y) {
-        for (int32_t x = around.left; x < around.right; ++x) patch.push_back(window.At(x, y));
-    }
+    patch = PixelsIn(window, around);
     const vcl::Rect ring[] = {vcl::Rect{199, 196, 201, 200}};
     const EdgeSnap::Result got = EdgeSnap::Snap({around, patch.data(), ring, nullptr}, kOneScreen, past, -1, -1);
     EXPECT_EQ(got.x, (Axis{200, true}));
