@@ -72,17 +72,18 @@ class Snap(RecorteTestCase):
         """Recorte started and its tile moved out of the way, then the window shown (in front of
         everything: the tile never goes over it); returns a screenshot."""
         self.start()
-        self.assertEqual(self.move_tile(PARKED, snap=False), PARKED)
+        self.assertEqual(self.move_tile(PARKED, snap=False), PARKED, "the tile out of the way")
         self.show_window(kind, left, top, width, height)
         return harness.screenshot()
 
     def ctrl(self, down):
         subprocess.run(["xdotool", "keydown" if down else "keyup", "Control_L"], check=True)
 
-    def move_tile(self, to, snap, away=(-1, -1)):
+    def move_tile(self, to, snap, away=(-1, -1), expect=None):
         """Moves the tile by its background from wherever it is so that its top-left corner
         would be at `to`, coming the last 20 pixels from the side `away` (-1: left, up), with
-        Ctrl held when `snap`; returns where it stays."""
+        Ctrl held when `snap`; returns where it is once it shows at `expect` (`to` unless
+        given), or where it is after 5 s when it never does."""
         start = tile_at()
         self.assertIsNotNone(start, "one tile")
         grab = (start[0] + BACKGROUND[0], start[1] + BACKGROUND[1])
@@ -94,20 +95,12 @@ class Snap(RecorteTestCase):
             if snap:
                 self.ctrl(True)
             walk(near, (to[0] + BACKGROUND[0], to[1] + BACKGROUND[1]), 12)
-            # Where the tile ends up, once the display has it still.
-            last = [None]
-
-            def settled():
-                now = tile_at()
-                still = now is not None and now == last[0]
-                last[0] = now
-                return still
-
-            harness.wait_until(settled, 3, interval=0.2)
+            # The button still held and Ctrl still down: where the hand left the tile.
+            harness.wait_until(lambda: tile_at() == (expect or to), 5)
         finally:
             harness.release(1)
             self.ctrl(False)
-        return last[0]
+        return tile_at()
 
     def drag_from(self, handle, tile, to, snap, size):
         """A drag from the handle to `to`, Ctrl held the last part when `snap`, let go once the
@@ -154,7 +147,7 @@ class Snap(RecorteTestCase):
         shot = self.start_beside("panel", LEFT, TOP, WIDTH, HEIGHT)
         for handle, tile, far, tile_off, far_off in HANDLES:
             with self.subTest(handle=handle):
-                stays = self.move_tile((tile[0] + tile_off[0], tile[1] + tile_off[1]), True, outside(tile))
+                stays = self.move_tile((tile[0] + tile_off[0], tile[1] + tile_off[1]), True, outside(tile), tile)
                 self.assertEqual(stays, tile, "with Ctrl the tile's corner goes onto the window's")
                 picture, marks = self.drag_from(handle, tile, (far[0] + far_off[0], far[1] + far_off[1]), True,
                                                 (WIDTH, HEIGHT))
@@ -164,7 +157,8 @@ class Snap(RecorteTestCase):
     def test_letting_go_of_ctrl_lets_go_of_the_edge_and_keys_move_from_it(self):
         shot = self.start_beside("panel", LEFT, TOP, WIDTH, HEIGHT)
         handle, tile, far, tile_off, far_off = HANDLES[0]
-        self.assertEqual(self.move_tile((tile[0] + tile_off[0], tile[1] + tile_off[1]), True, outside(tile)), tile)
+        self.assertEqual(self.move_tile((tile[0] + tile_off[0], tile[1] + tile_off[1]), True, outside(tile), tile),
+                         tile)
         hx, hy = middle(handle)
         harness.move(tile[0] + hx, tile[1] + hy)
         harness.press(1)
