@@ -66,9 +66,11 @@ EdgeSnap::Result EdgeFinder::FarCorner(Point cursor, Point anchor, const std::ve
 Point EdgeFinder::Tile(Point wanted, vcl::Size tile, const std::vector<Rect>& own) {
     const std::optional<int32_t> heldX = holdX_.For(wanted.x), heldY = holdY_.For(wanted.y);
     Point at = wanted;
-    const Rect cornersNeed{EdgeSnap::Needed(wanted).left, EdgeSnap::Needed(wanted).top,
-                           EdgeSnap::Needed({wanted.x + tile.width, wanted.y + tile.height}).right,
-                           EdgeSnap::Needed({wanted.x + tile.width, wanted.y + tile.height}).bottom};
+    // What the rule needs around the top-left corner and around the bottom-right one, and all
+    // between: the other two corners' needs lie inside.
+    const Rect topLeft = EdgeSnap::Needed(wanted);
+    const Rect bottomRight = EdgeSnap::Needed({wanted.x + tile.width, wanted.y + tile.height});
+    const Rect cornersNeed{topLeft.left, topLeft.top, bottomRight.right, bottomRight.bottom};
     if (!(heldX && heldY) && Read(cornersNeed, own)) {
         // Each corner of the tile, with what is wanted beyond it; the nearest edge on each axis.
         EdgeSnap::Axis bestX{wanted.x, false}, bestY{wanted.y, false};
