@@ -374,8 +374,10 @@ void TForm1::Timer1Timer(TObject*) {
     // behind a resting mouse: the tick places it from the new sample, within one tick. While the
     // mouse rests the magnifier copies its pixels again: the screen may have changed under it, and
     // the display server may have moved the frame only after the placement's copy.
-    // Ctrl going down or up takes the tile, or the far corner, onto the edges or off them at once.
-    if (Dragging && SnapWanted() != ctrlAtPlacement_) MoveTileWithHand(CursorPos);
+    // Ctrl going down or up takes the tile, or the far corner, onto the edges or off them at once:
+    // the tile only while the left button holds it (a move left Dragging by another button's press
+    // goes on only with the mouse's moves over it, as before).
+    if (Dragging && GetCapture() == Handle() && SnapWanted() != ctrlAtPlacement_) MoveTileWithHand(CursorPos);
     if (!cornerDrag_.Active()) return;
     if ((cornerDrag_.Held() && CursorPos != framePlacedFrom_) || SnapWanted() != ctrlAtPlacement_)
         PlaceFrame();
