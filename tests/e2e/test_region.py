@@ -22,7 +22,10 @@ class Region(RecorteTestCase):
         # The last moves may still be on their way to the program: wait for them to arrive.
         where = lambda: [(w.x, w.y) for w in harness.windows_of_size(*TILE)]
         harness.wait_until(lambda: where() == [(s.x + 100, s.y + 50)], 3)
-        self.assertEqual(where(), [(s.x + 100, s.y + 50)])
+        # (Once in a stress run the tile stayed put; the windows then on the screen say what took
+        # the press.)
+        self.assertEqual(where(), [(s.x + 100, s.y + 50)],
+                         "windows then: %s" % [w for w in harness.toplevel_windows() if w.mapped])
 
     def drag_handle(self, press_at, to, anchor):
         """Presses at press_at, moves to `to` and checks the frame window from outside while the
