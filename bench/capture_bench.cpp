@@ -255,8 +255,13 @@ int Phases(int runs, const std::string& dir) {
 
 // The floor triggered from outside the way a click triggers the program: a 40 x 40 top-most tile
 // at (40, 120) whose left-button release copies the rectangle last given into DIR\floor.bmp,
-// with nothing hidden and no pause. The driver gives the rectangle as a line "LEFT TOP WIDTH
-// HEIGHT" on the standard input, answered "set" once the floor is ready for it as a program that
+// with no pause. The driver gives the rectangle as a line "LEFT TOP WIDTH HEIGHT [WINDOW]" on
+// the standard input; WINDOW 1 has the release take the tile off the screen before the copy (a
+// program whose picture must not show its own window, as the whole-screen command's), WINDOW 2
+// has the press show a band, a ring two pixels wide around the rectangle's edge as a rubber band
+// shows it, which the release takes off before the copy (the region command's frame); each goes
+// with one SetWindowPos that activates nothing, the least a window can leave the screen by, and
+// comes back after the write. The line is answered "set" once the floor is ready for it as a program that
 // knows a capture is coming can be: the bitmap made and its pages in, and a second link to the
 // file at the name (the driver has put there a file of the size the program's own capture
 // replaces), so that the rename frees nothing; that link goes after the write. The driver then
@@ -265,7 +270,8 @@ int Phases(int runs, const std::string& dir) {
 constexpr UINT kServeRect = WM_APP + 1;
 
 struct Served {
-    int left = 0, top = 0, width = 0, height = 0;
+    int left = 0, top = 0, width = 0, height = 0, window = 0;
+    HWND band = nullptr;
     std::string file;
     FloorBitmap bitmap;
     char held[MAX_PATH + 16] = {};
@@ -273,10 +279,27 @@ struct Served {
 };
 Served served;
 
+// The band around the served rectangle, shown at the press: a black ring two pixels wide whose
+// inner edge lies one pixel inside the rectangle, so that it must leave the screen before a copy.
+void ShowBand() {
+    const int x = served.left - 1, y = served.top - 1, w = served.width + 2, h = served.height + 2;
+    if (!served.band) {
+        served.band = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"FloorBand", L"", WS_POPUP,
+                                      x, y, w, h, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!served.band) std::exit(3);
+    }
+    HRGN ring = CreateRectRgn(0, 0, w, h), inside = CreateRectRgn(2, 2, w - 2, h - 2);
+    CombineRgn(ring, ring, inside, RGN_DIFF);
+    DeleteObject(inside);
+    SetWindowRgn(served.band, ring, FALSE);
+    SetWindowPos(served.band, HWND_TOPMOST, x, y, w, h, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
 LRESULT CALLBACK ServeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == kServeRect) {
         const auto* rect = reinterpret_cast<const int*>(lParam);
         served.left = rect[0], served.top = rect[1], served.width = rect[2], served.height = rect[3];
+        served.window = rect[4];
         delete[] rect;
         if (served.width > 0 && served.height > 0) {
             if (!served.bitmap.Fits(served.width, served.height) && !served.bitmap.Make(served.width, served.height))
@@ -291,15 +314,20 @@ LRESULT CALLBACK ServeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (msg == WM_LBUTTONDOWN) {
         SetCapture(hwnd);
+        if (served.window == 2) ShowBand();
         return 0;
     }
     if (msg == WM_LBUTTONUP) {
         ReleaseCapture();
+        HWND off = served.window == 1 ? hwnd : served.window == 2 ? served.band : nullptr;
+        constexpr UINT kStill = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+        if (off) SetWindowPos(off, nullptr, 0, 0, 0, 0, kStill | SWP_HIDEWINDOW);
         if (served.width > 0 && served.height > 0 &&
             !served.bitmap.CopyAndWrite(served.left, served.top, served.file.c_str()))
             std::exit(3);
         if (served.holding) LetPrevious(served.held);
         served.holding = false;
+        if (off == hwnd) SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, kStill | SWP_SHOWWINDOW);
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -318,8 +346,9 @@ DWORD WINAPI ReadRects(void*) {
             line += c;
             continue;
         }
-        int* rect = new int[4]();
-        if (std::sscanf(line.c_str(), "%d %d %d %d", &rect[0], &rect[1], &rect[2], &rect[3]) != 4) std::exit(0);
+        int* rect = new int[5]();
+        if (std::sscanf(line.c_str(), "%d %d %d %d %d", &rect[0], &rect[1], &rect[2], &rect[3], &rect[4]) < 4)
+            std::exit(0);
         line.clear();
         PostMessageW(servedTile, kServeRect, 0, reinterpret_cast<LPARAM>(rect));
     }
@@ -333,6 +362,12 @@ int Serve(const std::string& dir) {
     wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     wc.lpszClassName = L"FloorTile";
     RegisterClassW(&wc);
+    WNDCLASSW band{};
+    band.lpfnWndProc = DefWindowProcW;
+    band.hInstance = wc.hInstance;
+    band.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    band.lpszClassName = L"FloorBand";
+    RegisterClassW(&band);
     servedTile = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, L"floor", WS_POPUP, 40, 120, 40,
                                  40, nullptr, nullptr, wc.hInstance, nullptr);
     ShowWindow(servedTile, SW_SHOW);

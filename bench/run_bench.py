@@ -393,11 +393,13 @@ class FloorServer:
         except FileNotFoundError:
             self.prior = None
 
-    def capture(self, left, top, width, height, drag=False):
+    def capture(self, left, top, width, height, drag=False, window=0):
         """The floor's capture of the rectangle, from the release of a press on its tile: a
         click, or (drag) the region command's gesture, the same moves and rest before the
         release as on Recorte's handle. Before it, floor.bmp is made what the program's file
-        was before its own capture in the same pair (hold_like), written to the disk."""
+        was before its own capture in the same pair (hold_like), written to the disk. window 1:
+        the release takes the floor's tile off the screen before the copy; 2: the press shows a
+        band around the rectangle, which the release takes off before the copy."""
         path = os.path.join(self.folder, "floor.bmp")
         if self.prior is None:
             if os.path.exists(path):
@@ -408,7 +410,7 @@ class FloorServer:
                 f.flush()
                 os.fsync(f.fileno())
             os.replace(path + ".new", path)
-        self.process.stdin.write(b"%d %d %d %d\n" % (left, top, width, height))
+        self.process.stdin.write(b"%d %d %d %d %d\n" % (left, top, width, height, window))
         self.process.stdin.flush()
         if self.process.stdout.readline().strip() != b"set":
             raise SystemExit("bench: capture_bench serve did not take the rectangle")
@@ -553,11 +555,19 @@ def measure_click_to_file(screen, work, size):
         figures = {
             "whole": (recorte, whole),
             "trivial": (trivial_click, whole),
+            # The same click beside a floor whose picture leaves out its own window, as the
+            # program's does: its tile leaves the screen before the copy.
+            "whole_own_window": (recorte, lambda: floor.capture(0, 0, width, height, window=1)),
         }
         for w, h in REGIONS:
             figures["region_%dx%d" % (w, h)] = (
                 lambda w=w, h=h: recorte_region(w, h),
                 lambda w=w, h=h: floor.capture(sx + 53, sy + 53, w, h, drag=True))
+            # Beside a floor that shows the rectangle while the button is held, as the program's
+            # frame does, and so takes a band off the screen before the copy.
+            figures["region_%dx%d_band" % (w, h)] = (
+                lambda w=w, h=h: recorte_region(w, h),
+                lambda w=w, h=h: floor.capture(sx + 53, sy + 53, w, h, drag=True, window=2))
         # The 100 x 100 region right after a whole-screen capture (which leaves a full-size file
         # at the name and its picture on the clipboard), against the floor's 100 x 100 replacing a
         # full-size file too.
@@ -929,6 +939,13 @@ def report(paths):
                              "%.1f ms" % p["mine"]["median"], "%.1f ms" % p["floor"]["median"],
                              "%.2f %s" % (p["ratio"], interval(p, "ratio")),
                              "<= 1.05 x  %s" % status(p["ratio"] <= 1.05)))
+                p = c.get("whole_own_window")
+                if p:
+                    rows.append(("Click to file, the same clicks beside the prepared floor that takes its own tile off "
+                                 "the screen first (one SetWindowPos)",
+                                 "%.1f ms" % p["mine"]["median"], "%.1f ms" % p["floor"]["median"],
+                                 "%.2f %s" % (p["ratio"], interval(p, "ratio")),
+                                 "<= 1.05 x  %s" % status(p["ratio"] <= 1.05)))
                 t = c["trivial"]
                 rows.append(("Click to file, trivial capture program (cheap hide, bitmap ready; paired floor)",
                              "%.1f ms" % t["mine"]["median"], "%.1f ms" % t["floor"]["median"],
@@ -944,6 +961,16 @@ def report(paths):
                                      "<= +1.00 ms  %s" % status(g["difference"] <= 1.0)))
                     else:
                         paired_row("Region %d x %d, release to file less the pause (paired floor)" % (w, h), g, 1.05)
+                    g = c.get("region_%dx%d_band" % (w, h))
+                    if not g:
+                        continue
+                    figure = "Region %d x %d, the same drags beside the prepared floor that takes a band off the screen first" % (w, h)
+                    if (w, h) == (100, 100):
+                        rows.append((figure + ", over it", "%.2f ms" % g["mine"]["median"], "%.2f ms" % g["floor"]["median"],
+                                     "%+.2f ms %s" % (g["difference"], interval(g, "difference")),
+                                     "<= +1.00 ms  %s" % status(g["difference"] <= 1.0)))
+                    else:
+                        paired_row(figure, g, 1.05)
                 g = c.get("region_after_whole")
                 if g:
                     rows.append(("Region 100 x 100 right after a whole-screen capture, over the paired floor "

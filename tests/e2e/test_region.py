@@ -136,6 +136,33 @@ class Region(RecorteTestCase):
         self.assert_pattern(self.wait_snapshot(60, 40), ax, ay, 60, 40)
         self.assertTrue(harness.wait_until(lambda: len(harness.recorder_lines()) > started, 10))
 
+    def test_after_a_whole_screen_capture_the_selector_still_has_the_keyboard(self):
+        # The command hides the selector without handing the activation on, and gives it back
+        # the keyboard when it shows it again: an arrow key moves the tile, and Esc abandons the
+        # next corner drag.
+        s = self.start()
+        started = len(harness.recorder_lines())
+        harness.click(s.x + 20, s.y + 20)  # the screen icon
+        self.wait_snapshot(1024, 768)
+        self.assertTrue(harness.wait_until(lambda: len(harness.recorder_lines()) > started, 10), "Paint started")
+        self.assertTrue(harness.wait_until(lambda: harness.windows_of_size(*TILE), 5), "the selector is back")
+        harness.move(s.x + 30, s.y + 40)
+        harness.key("Right")
+        where = lambda: [(w.x, w.y) for w in harness.windows_of_size(*TILE)]
+        self.assertTrue(harness.wait_until(lambda: where() == [(s.x + 1, s.y)], 3),
+                        "an arrow key moves the tile: %s" % where())
+        ax, ay = s.x + 1 + TILE.width, s.y + TILE.height
+        harness.move(s.x + 1 + GRAB[0], s.y + GRAB[1])
+        harness.press(1)
+        for i in range(1, 5):
+            harness.move(ax + 25 * i, ay + 20 * i)
+            time.sleep(0.02)
+        frame = lambda: [w for w in harness.toplevel_windows() if w.mapped and (w.width, w.height) == (102, 82)]
+        self.assertTrue(harness.wait_until(frame, 3), "the frame is up during the drag")
+        harness.key("Escape")
+        self.assertTrue(harness.wait_until(lambda: not frame(), 3), "Esc hides the frame")
+        harness.release(1)
+
     def test_a_corner_press_the_moment_the_selector_shows_gets_the_frame(self):
         # The read-out and the magnifier are built once the program's loop runs, after the
         # selector is on screen: a hand already resting where the bottom-right handle comes up

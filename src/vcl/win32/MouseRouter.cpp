@@ -99,9 +99,16 @@ void MouseRouter::CaptureChanged(HWND newCapture) {
         captured_ = nullptr;
         pressed_ = nullptr;
     }
-    // Leave tracking does not outlive a capture: it is asked for again at once, so that a mouse
-    // that leaves straight after a drag still ends the hint of the control it left.
+    // Leave tracking does not outlive a capture: it is asked for again once the handler is done
+    // (ApplyDeferred), so that a mouse that leaves straight after a drag still ends the hint of
+    // the control it left.
     trackingLeave_ = false;
+    leaveWanted_ = true;
+}
+
+void MouseRouter::ApplyDeferred() {
+    if (!leaveWanted_) return;
+    leaveWanted_ = false;
     TrackLeave();
 }
 
@@ -123,6 +130,7 @@ bool MouseRouter::SetControlCursor() {
 }
 
 void MouseRouter::Reset() {
+    leaveWanted_ = false;
     if (captured_ && hints_) hints_->ReleaseHints();
     captured_ = nullptr;
     pressed_ = nullptr;

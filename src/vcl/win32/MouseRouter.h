@@ -36,11 +36,16 @@ public:
     void Button(UINT msg, WPARAM wParam, LPARAM lParam);
     // Runs for WM_MOUSELEAVE.
     void Leave();
-    // Runs for WM_CAPTURECHANGED: a capture taken by another window ends the press.
+    // Runs for WM_CAPTURECHANGED: a capture taken by another window ends the press. The leave
+    // tracking, which a capture ends, is asked for again by ApplyDeferred: the release that
+    // ended the capture may run a command first (a copy of the screen), which waits for none of it.
     void CaptureChanged(HWND newCapture);
     // Runs for WM_SETCURSOR over the client area: the cursor of the control under the mouse.
     // False when the cursor position cannot be read.
     bool SetControlCursor();
+    // Asks again for the leave tracking a capture ended; run once the handler is done.
+    void ApplyDeferred();
+    bool LeaveWanted() const { return leaveWanted_; }
     // Forgets the press and the leave tracking, for a window that goes.
     void Reset();
 
@@ -54,6 +59,7 @@ private:
     TControl* captured_ = nullptr;  // the control a left-button press captured the mouse to
     TControl* pressed_ = nullptr;   // the control the left button went down on, for its click
     bool trackingLeave_ = false;
+    bool leaveWanted_ = false;  // a capture ended: leave tracking to be asked for again
 };
 
 }  // namespace vcl

@@ -61,14 +61,16 @@ Kind KindOf(const std::wstring& path, std::wstring* finalPath = nullptr) {
         return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? Kind::Missing : Kind::Unknown;
     }
     Kind kind = Kind::File;
-    BY_HANDLE_FILE_INFORMATION info{};
+    // The attributes alone: the fuller file information also asks for the volume's serial
+    // number, which costs Wine about half a millisecond, on the way of every capture's write.
+    FILE_ATTRIBUTE_TAG_INFO info{};
     if (GetFileType(h) != FILE_TYPE_DISK)
         kind = Kind::NotAFile;
-    else if (!GetFileInformationByHandle(h, &info))
+    else if (!GetFileInformationByHandleEx(h, FileAttributeTagInfo, &info, sizeof info))
         kind = Kind::Unknown;
-    else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+    else if (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         kind = Kind::Folder;
-    else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    else if (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
         kind = Kind::Unknown;
     if (finalPath) *finalPath = FinalPathOf(h);
     CloseHandle(h);

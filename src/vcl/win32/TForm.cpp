@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "vcl/gdi/GdiCounter.h"
 #include "vcl/win32/Graphics.h"
@@ -61,7 +62,7 @@ void TForm::CreateChildWindows() {
 
 void TForm::DestroyHandle() {
     // What waited for this window goes with it (and nothing is applied while it goes).
-    boundsPending_ = repaintPending_ = zOrderPending_ = unmapPending_ = false;
+    boundsPending_ = repaintPending_ = zOrderPending_ = unmapPending_ = keptActivation_ = false;
     pendingShape_.Reset();
     ownShape_.Reset();
     for (TControl* c : controls_)
@@ -85,8 +86,13 @@ void TForm::SetFormStyle(TFormStyle style) {
 void TForm::ApplyDeferred() {
     if (!WindowHandle()) return;
     HWND h = WindowHandle();
+    // A hidden window changes band, and asks for leave tracking, once it is shown again: neither
+    // matters off the screen, and a window hidden for a copy of the screen is usually shown
+    // again in the same handler, in the band it left.
+    const bool shown = visible_ && IsWindowVisible(h);
+    if (shown) mouse_.ApplyDeferred();
     if (unmapPending_) Unmap();
-    if (zOrderPending_) {
+    if (zOrderPending_ && shown) {
         zOrderPending_ = false;
         const bool onTop = formStyle_ == TFormStyle::fsStayOnTop;
         if (((GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) != onTop)
@@ -207,6 +213,12 @@ void TForm::Show() {
     const bool wasVisible = visible_ && IsWindowVisible(h);
     visible_ = true;
     if (ActivateOnShow) {
+        // Hidden while it was active, the window kept the activation (see Hide); under Wine the
+        // display server's keyboard focus left with the window all the same. The activation
+        // goes to the desktop first, so that showing the window activates it again and gives
+        // it the keyboard, as after any hide.
+        if (std::exchange(keptActivation_, false) && !wasVisible && GetForegroundWindow() == h)
+            SetForegroundWindow(GetDesktopWindow());
         ShowWindow(h, SW_SHOW);  // a window that appears comes in front by itself
         if (wasVisible) SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     } else if (!wasVisible) {
@@ -241,6 +253,7 @@ void TForm::Show() {
     // The program's icon, which only the taskbar and the window list show, comes once the loop
     // runs: loading it holds up nothing on the screen then.
     if (first && IsMainForm()) host_->OnLoop(this, [this] { ShowProgramIcon(); });
+    if (zOrderPending_ || mouse_.LeaveWanted()) Defer();  // what waited while it was hidden
     UpdateWindow(h);  // painted at once: a splash may be hidden again before the loop runs
     // The controls' own windows, and the font they show, once the form is on screen: a window
     // made to be shown waits only for what it draws.
@@ -280,7 +293,18 @@ void TForm::Hide() {
     // and Wine waits for the manager to let it go.
     if (!h || !wasVisible || !IsWindowVisible(h) || ActivateOnShow) {
         ApplyDeferredNow();
-        if (WindowHandle()) ShowWindow(WindowHandle(), SW_HIDE);
+        h = WindowHandle();
+        if (!h) return;
+        if (wasVisible && IsWindowVisible(h)) {
+            // Off the screen without activating another window, which costs Wine several
+            // milliseconds before a copy of the screen; the activation moves on when the window
+            // is shown again (Show), or stays with it if it is not.
+            keptActivation_ = GetForegroundWindow() == h;
+            SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        } else {
+            ShowWindow(h, SW_HIDE);
+        }
         return;
     }
     // A decoration, which no window manager handles, is unmapped once the handler is done,
@@ -455,7 +479,10 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP: mouse_.Button(msg, wParam, lParam); return 0;
-        case WM_CAPTURECHANGED: mouse_.CaptureChanged(reinterpret_cast<HWND>(lParam)); return 0;
+        case WM_CAPTURECHANGED:
+            mouse_.CaptureChanged(reinterpret_cast<HWND>(lParam));
+            Defer();  // the leave tracking it asks for again
+            return 0;
         case WM_SETCURSOR:
             if (LOWORD(lParam) == HTCLIENT && mouse_.SetControlCursor()) return TRUE;
             break;

@@ -187,6 +187,7 @@ private:
     bool repaintPending_ = false;  // a repaint waits for them
     bool zOrderPending_ = false;   // the style changed: the window goes in or out of the top band
     bool unmapPending_ = false;    // hidden, to be unmapped when the handler is done
+    bool keptActivation_ = false;  // hidden while active: the activation moves on at its next showing
     GdiRegion pendingShape_;       // the shape that waits to reach the window
     GdiRegion ownShape_;           // a decoration's shape as given, before the main window is cut out
     TFormHost* const host_;
