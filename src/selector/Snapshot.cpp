@@ -100,6 +100,11 @@ void Snapshot::Forget() {
     previous_.Let();
 }
 
+void Snapshot::CopyOnceGone(const ScreenPatch& shown, unsigned long ms) {
+    leaving_ = shown;
+    leavingMs_ = ms;
+}
+
 void Snapshot::Prepare(const CaptureRequest& request) {
     claimTried_ = false;
     screens_ = VirtualScreen();
@@ -134,6 +139,8 @@ bool Snapshot::Take(const CaptureRequest& request) {
     claimTried_ = false;
     const Rect screens = screensRead_ ? screens_ : VirtualScreen();
     screensRead_ = false;
+    const ScreenPatch leaving = std::move(leaving_);
+    leaving_ = ScreenPatch();
     const Rect& area = request.area;
     if (area.Empty()) return true;
     bool placed = !request.toClipboard || (claimTried ? claimed_ : clipboard_.Claim());
@@ -146,10 +153,28 @@ bool Snapshot::Take(const CaptureRequest& request) {
         if (!screen.Handle()) throw ECaptureError(kCopyFailed);
         // Only the part of the rectangle that lies on the screens is copied, a large one in bands
         // of rows; pixels beyond the screens stay black.
-        for (const vcl::Rect& band : model::CopyBands::Of(area, screens, BandBytes))
-            if (!BitBlt(bitmap.Canvas()->Handle(), band.left - area.left, band.top - area.top, int(band.Width()),
-                        int(band.Height()), screen.Handle(), band.left, band.top, SRCCOPY))
-                throw ECaptureError(kCopyFailed);
+        auto copy = [&] {
+            for (const vcl::Rect& band : model::CopyBands::Of(area, screens, BandBytes))
+                if (!BitBlt(bitmap.Canvas()->Handle(), band.left - area.left, band.top - area.top, int(band.Width()),
+                            int(band.Height()), screen.Handle(), band.left, band.top, SRCCOPY))
+                    throw ECaptureError(kCopyFailed);
+            GdiFlush();
+        };
+        auto gone = [&leaving, start = GetTickCount(), this] {
+            while (leaving.StillShown() && GetTickCount() - start < leavingMs_) Sleep(1);
+        };
+        // The copy itself tells whether a hidden window has left the screen: only a copy that
+        // still shows it waits, and is made again. A picture of another depth is not compared,
+        // and the copy waits for the window first.
+        const bool comparable = bitmap.BitsPerPixel() == 32;
+        if (!leaving.Empty() && !comparable) gone();
+        copy();
+        if (!leaving.Empty() && comparable &&
+            leaving.ShownIn(static_cast<const uint32_t*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(), area.left,
+                            area.top)) {
+            gone();
+            copy();
+        }
     } catch (const ECaptureError&) {
         // The clipboard announces nothing it cannot give.
         if (claimed) clipboard_.Withdraw();
@@ -158,7 +183,6 @@ bool Snapshot::Take(const CaptureRequest& request) {
     // A 32-bit screen leaves the fourth byte of each pixel to whatever drew it; every picture
     // says opaque there, so that no program that opens it shows part of it see-through.
     if (bitmap.BitsPerPixel() == 32) {
-        GdiFlush();
         MakeOpaque(static_cast<uint32_t*>(bitmap.Bits()), size_t(area.Width()) * size_t(area.Height()));
     }
     // The clipboard, claimed before the copy, renders this picture from now on, whenever a

@@ -7,6 +7,7 @@
 
 #include "vcl/core/Geometry.h"
 #include "vcl/win32/PreviousFile.h"
+#include "vcl/win32/ScreenPatch.h"
 #include "vcl/win32/TBitmap.h"
 #include "vcl/win32/TClipboard.h"
 
@@ -39,6 +40,10 @@ public:
     // made one of its size, so that the copy that follows waits for none of it (done during the
     // pause before the copy).
     void Prepare(const CaptureRequest& request);
+    // For the next Take only: a copy that shows `shown` (a hidden window's pixels, read before it
+    // was hidden) where they were is made again once the screen no longer shows them, waiting at
+    // most `ms`. An empty patch asks for nothing.
+    void CopyOnceGone(const vcl::ScreenPatch& shown, unsigned long ms);
     // Takes the snapshot `request` asks for, with the bitmap Prepare made when it fits. Returns
     // false when the picture should have gone on the clipboard and another program held it. An
     // empty rectangle writes nothing. Whatever Expect held goes once the file is written, or has
@@ -60,5 +65,7 @@ private:
     // The virtual screen (every monitor's bounding rectangle), read by Prepare for the next Take.
     bool screensRead_ = false;
     vcl::Rect screens_;
+    vcl::ScreenPatch leaving_;   // what the next copy must not show, from CopyOnceGone
+    unsigned long leavingMs_ = 0;
     std::vector<uint8_t> kept_;
 };

@@ -210,7 +210,12 @@ void TForm1::Capture(const CaptureRequest& request, const ScreenPatch& shown) {
     SetCaptureRequest(request);
     HideOwnWindows(request);
     PauseBeforeCopy(request, kSettleMs);
-    WaitUntilGone(shown);
+    // Hidden, the selector is off the screen at once without a window manager; under one it
+    // may stay there until the manager gets to it, on a busy machine past the pause. A copy
+    // that still shows the selector's pixels where it stood is made again once they have left,
+    // for a bounded time (a desktop that happens to look like the selector there only makes the
+    // copy that late).
+    snapshot_.CopyOnceGone(shown, kLeaveMs);
     BMP_Copy(this);
 }
 
@@ -256,16 +261,6 @@ void TForm1::PauseBeforeCopy(const CaptureRequest& request, DWORD ms) {
 ScreenPatch TForm1::ShownOnScreen() {
     const RECT area{Left(), Top(), Left() + Width(), Top() + Height()};
     return ScreenPatch::Of(area);
-}
-
-void TForm1::WaitUntilGone(const ScreenPatch& shown) {
-    // Hidden, the selector is off the screen at once without a window manager; under one it
-    // may stay there until the manager gets to it, on a busy machine past the pause. The copy
-    // waits until the selector's pixels have left the screen, for a bounded time (a desktop
-    // that happens to look like the selector where it stood only makes the copy that late).
-    if (shown.Empty()) return;
-    const DWORD start = GetTickCount();
-    while (shown.StillShown() && GetTickCount() - start < kLeaveMs) Sleep(1);
 }
 
 void TForm1::BMP_Copy(TObject*) {

@@ -161,8 +161,6 @@ private:
     void PauseBeforeCopy(const CaptureRequest& request, DWORD ms);
     // What the selector shows on the screen now, read before a command hides it for a copy.
     vcl::ScreenPatch ShownOnScreen();
-    // After the pause: until the selector's pixels read before its hide have left the screen.
-    void WaitUntilGone(const vcl::ScreenPatch& shown);
     Snapshot snapshot_;
     void OpenAndTellAboutClipboard();
     bool cursorFailureShown_ = false;

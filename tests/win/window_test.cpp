@@ -14,6 +14,7 @@
 #include "frame/Cuadro.h"
 #include "selector/selector_form.h"
 #include "vcl/core/PixelBuffer.h"
+#include "vcl/win32/ScreenPatch.h"
 
 using namespace wintest;
 
@@ -316,4 +317,35 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     StartProgram();
     return RUN_ALL_TESTS();
+}
+
+// A copy of the screen shows a patch read earlier exactly where the patch lies in it, whatever
+// part of the patch the copy covers; a copy of another place, or one beside the patch, does not.
+TEST(ScreenPatch, ACopyShowsThePatchOnlyWhereItLies) {
+    ASSERT_TRUE(PatternOnScreen()) << "the test display must show the known desktop";
+    const vcl::ScreenPatch patch = vcl::ScreenPatch::Of(RECT{300, 200, 340, 230});
+    ASSERT_FALSE(patch.Empty());
+    struct Row {
+        const char* name;
+        int left, top, width, height;  // the copy, on the screen
+        int shift;                     // the copy's pixels are the screen's this far to the right
+        bool shown;
+    } rows[] = {
+        {"around it", 250, 150, 200, 150, 0, true},
+        {"exactly it", 300, 200, 40, 30, 0, true},
+        {"its right half and beyond", 320, 180, 100, 100, 0, true},
+        {"its bottom rows only", 290, 220, 60, 40, 0, true},
+        {"beside it", 340, 200, 50, 30, 0, false},
+        {"elsewhere", 500, 400, 40, 30, 0, false},
+        {"around it, its pixels one to the side", 250, 150, 200, 150, 1, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        // Bottom-up, 32 bits, as the snapshot's bitmap is.
+        std::vector<uint32_t> picture(size_t(r.width) * size_t(r.height));
+        for (int y = 0; y < r.height; ++y)
+            for (int x = 0; x < r.width; ++x)
+                picture[size_t(r.height - 1 - y) * size_t(r.width) + size_t(x)] = PatternPixel(r.left + x + r.shift, r.top + y);
+        EXPECT_EQ(patch.ShownIn(picture.data(), r.width, r.height, r.left, r.top), r.shown);
+    }
 }

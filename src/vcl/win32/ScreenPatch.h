@@ -19,6 +19,10 @@ public:
     bool Empty() const { return pixels_.empty(); }
     // True when the screen shows exactly the same pixels in the same area again.
     bool StillShown() const;
+    // True when a 32-bit picture of the screen, bottom-up as a file stores it, whose top-left
+    // pixel is the screen's (left, top), shows these pixels where the patch lies in it: a copy
+    // made before the window had left. A patch outside the picture cannot be in it.
+    bool ShownIn(const uint32_t* picture, int width, int height, int left, int top) const;
 
 private:
     static std::vector<uint32_t> Read(const RECT& area);
