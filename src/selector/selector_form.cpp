@@ -224,7 +224,7 @@ void TForm1::PantallaClick(TObject*) {
     const ScreenPatch shown = ShownOnScreen();
     Hide();
     try {
-        Capture(WholeScreen(), shown);
+        Capture(pressedWholeScreen_ ? *pressedWholeScreen_ : WholeScreen(), shown);
     } catch (...) {
         ShowAgainOnTop();  // the selector comes back before the error is shown
         throw;
@@ -236,11 +236,14 @@ void TForm1::PantallaClick(TObject*) {
 
 void TForm1::PantallaMouseDown(TObject*, TMouseButton button, TShiftState, int, int) {
     if (button != TMouseButton::mbLeft) return;
-    snapshot_.Expect(WholeScreen());
+    pressedWholeScreen_ = WholeScreen();
+    snapshot_.Expect(*pressedWholeScreen_);
 }
 
 void TForm1::PantallaMouseUp(TObject*, TMouseButton button, TShiftState, int, int) {
-    if (button == TMouseButton::mbLeft) snapshot_.Forget();
+    if (button != TMouseButton::mbLeft) return;
+    pressedWholeScreen_.reset();
+    snapshot_.Forget();
 }
 
 void TForm1::PauseBeforeCopy(const CaptureRequest& request, DWORD ms) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/CornerDrag.h"
@@ -126,6 +127,9 @@ private:
     // The capture request of the centre icon: the whole primary screen, into the file and onto
     // the clipboard.
     static CaptureRequest WholeScreen();
+    // The whole screen as the press on the icon found it, for the click that follows it (reading
+    // the screen's size again costs Wine a fraction of a millisecond on the way to the copy).
+    std::optional<CaptureRequest> pressedWholeScreen_;
     // The one way a command copies the screen: the request written to the capture fields, the
     // program's other windows off its rectangle, the pause, the selector's pixels `shown` before
     // its hide gone from the screen (none: the selector stayed), then BMP_Copy.

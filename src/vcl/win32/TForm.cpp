@@ -317,12 +317,13 @@ void TForm::Hide() {
 void TForm::TakeOffArea(const RECT& area) {
     HWND h = WindowHandle();
     if (!unmapPending_ || !h) return;
-    // What the window shows: its shape, or the whole window, in screen pixels.
+    // What the window shows, in screen pixels: at most its shape as given (the window's own
+    // shape leaves out the main window too), or the whole window. Its own record of the shape
+    // spares asking the platform, which costs Wine a round trip to its server.
     RECT bounds;
     if (!GetWindowRect(h, &bounds)) return;
-    GdiRegion shown(CreateRectRgn(0, 0, 0, 0));
-    if (GetWindowRgn(h, shown.Get()) == ERROR)
-        shown.Reset(CreateRectRgn(0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top));
+    GdiRegion shown = ownShape_ ? CopyOf(ownShape_.Get())
+                                : GdiRegion(CreateRectRgn(0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top));
     OffsetRgn(shown.Get(), bounds.left, bounds.top);
     if (RectInRegion(shown.Get(), &area)) Unmap();
 }
