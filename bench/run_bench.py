@@ -900,6 +900,13 @@ def report(paths):
         ratio = mine / other if other else float("inf")
         rows.append((figure, (fmt % mine) + unit, (fmt % other) + unit, "%.2f" % ratio, "<= %.2f x  %s" % (limit, status(ratio <= limit))))
 
+    def difference_row(figure, p, limit_ms=1.0):
+        """A figure measured in pairs with its floor: both medians, the difference of the medians
+        (the fixed cost over the floor's) with its interval."""
+        rows.append((figure, "%.2f ms" % p["mine"]["median"], "%.2f ms" % p["floor"]["median"],
+                     "%+.2f ms %s" % (p["difference"], interval(p, "difference")),
+                     "<= +%.2f ms  %s" % (limit_ms, status(p["difference"] <= limit_ms))))
+
     def paired_row(figure, p, limit, fmt="%.2f"):
         """A figure measured in pairs with its floor: both medians, the ratio with its interval."""
         rows.append((figure, (fmt + " ms") % p["mine"]["median"], (fmt + " ms") % p["floor"]["median"],
@@ -955,10 +962,7 @@ def report(paths):
                     if not g:
                         continue
                     if (w, h) == (100, 100):
-                        rows.append(("Region %d x %d, release to file less the pause, over the paired floor" % (w, h),
-                                     "%.2f ms" % g["mine"]["median"], "%.2f ms" % g["floor"]["median"],
-                                     "%+.2f ms %s" % (g["difference"], interval(g, "difference")),
-                                     "<= +1.00 ms  %s" % status(g["difference"] <= 1.0)))
+                        difference_row("Region %d x %d, release to file less the pause, over the paired floor" % (w, h), g)
                     else:
                         paired_row("Region %d x %d, release to file less the pause (paired floor)" % (w, h), g, 1.05)
                     g = c.get("region_%dx%d_band" % (w, h))
@@ -966,18 +970,13 @@ def report(paths):
                         continue
                     figure = "Region %d x %d, the same drags beside the prepared floor that takes a band off the screen first" % (w, h)
                     if (w, h) == (100, 100):
-                        rows.append((figure + ", over it", "%.2f ms" % g["mine"]["median"], "%.2f ms" % g["floor"]["median"],
-                                     "%+.2f ms %s" % (g["difference"], interval(g, "difference")),
-                                     "<= +1.00 ms  %s" % status(g["difference"] <= 1.0)))
+                        difference_row(figure + ", over it", g)
                     else:
                         paired_row(figure, g, 1.05)
                 g = c.get("region_after_whole")
                 if g:
-                    rows.append(("Region 100 x 100 right after a whole-screen capture, over the paired floor "
-                                 "(replacing a full-size file too)",
-                                 "%.2f ms" % g["mine"]["median"], "%.2f ms" % g["floor"]["median"],
-                                 "%+.2f ms %s" % (g["difference"], interval(g, "difference")),
-                                 "<= +1.00 ms  %s" % status(g["difference"] <= 1.0)))
+                    difference_row("Region 100 x 100 right after a whole-screen capture, over the paired floor "
+                                   "(replacing a full-size file too)", g)
         st = r.get("startup")
         if st:
             ratio_row("Start-up to the selector on screen (trivial one-window program)",

@@ -65,7 +65,7 @@ private:
     // The virtual screen (every monitor's bounding rectangle), read by Prepare for the next Take.
     bool screensRead_ = false;
     vcl::Rect screens_;
-    vcl::ScreenPatch leaving_;   // what the next copy must not show, from CopyOnceGone
+    vcl::ScreenPatch leaving_;  // what the next copy must not show, from CopyOnceGone
     unsigned long leavingMs_ = 0;
     std::vector<uint8_t> kept_;
 };

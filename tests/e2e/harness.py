@@ -413,9 +413,41 @@ class Program:
             return None
 
     def kill(self):
+        # The display server takes a killed program's windows away only once it has seen the
+        # program's connection close, and a window manager its frames after that: until then
+        # the next test's start would find the old selector where the new one comes up, and
+        # press on a window that is going (a drag that never moved the tile, once in a stress
+        # run). The kill returns once every top-level window the program had is gone.
+        tops = _top_levels_of(self._process.pid) if self.alive() else set()
         if self.alive():
             self._process.kill()
         self._process.wait()
+        if tops and not wait_until(lambda: not tops & {w.id for w in toplevel_windows()}, 10):
+            raise AssertionError("the killed program's windows are still on the display: %s" %
+                                 [w for w in toplevel_windows() if w.id in tops])
+
+
+def _top_levels_of(pid):
+    """The children of the root window that hold the windows of process pid (each its own window,
+    or under a window manager the frame around it), from Wine's _NET_WM_PID on each."""
+    found = subprocess.run(["xdotool", "search", "--pid", str(pid)], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL).stdout.split()
+    own = {int(w) for w in found}
+    if not own:
+        return set()
+    tops, stack = set(), []  # stack: (indent, id, top-level id) of the windows above this line
+    for line in _run(["xwininfo", "-root", "-tree"]).decode("utf-8", "replace").splitlines():
+        stripped = line.lstrip()
+        if not stripped.startswith("0x"):
+            continue
+        indent, wid = len(line) - len(stripped), int(stripped.split()[0], 16)
+        while stack and stack[-1][0] >= indent:
+            stack.pop()
+        top = stack[0][1] if stack else wid
+        stack.append((indent, wid, top))
+        if wid in own:
+            tops.add(top)
+    return tops
 
 
 def start_program(exe, cwd, extra_env=None, args=()):

@@ -111,15 +111,7 @@ class Region(RecorteTestCase):
         before = os.stat(self.snapshot_path())
         started, sounds = len(harness.recorder_lines()), len(harness.sound_files())
         ax, ay = s.x + TILE.width, s.y + TILE.height
-        harness.move(s.x + GRAB[0], s.y + GRAB[1])
-        harness.press(1)
-        for i in range(1, 5):
-            harness.move(ax + 25 * i, ay + 20 * i)
-            time.sleep(0.02)
-        frame = lambda: [w for w in harness.toplevel_windows() if w.mapped and (w.width, w.height) == (102, 82)]
-        self.assertTrue(harness.wait_until(frame, 3), "the frame is up during the drag")
-        harness.key("Escape")
-        self.assertTrue(harness.wait_until(lambda: not frame(), 3), "Esc hides the frame")
+        frame = self.drag_and_escape(s)
         harness.move(ax + 130, ay + 90)
         time.sleep(0.1)
         self.assertEqual(frame() + [w for w in harness.toplevel_windows()
@@ -151,8 +143,14 @@ class Region(RecorteTestCase):
         where = lambda: [(w.x, w.y) for w in harness.windows_of_size(*TILE)]
         self.assertTrue(harness.wait_until(lambda: where() == [(s.x + 1, s.y)], 3),
                         "an arrow key moves the tile: %s" % where())
-        ax, ay = s.x + 1 + TILE.width, s.y + TILE.height
-        harness.move(s.x + 1 + GRAB[0], s.y + GRAB[1])
+        self.drag_and_escape(s._replace(x=s.x + 1))
+        harness.release(1)
+
+    def drag_and_escape(self, s):
+        """Presses the bottom-right handle of the selector s, drags 100 x 80 beyond its corner in
+        four steps, then Esc, the button still held; returns how to find the frame of that drag."""
+        ax, ay = s.x + TILE.width, s.y + TILE.height
+        harness.move(s.x + GRAB[0], s.y + GRAB[1])
         harness.press(1)
         for i in range(1, 5):
             harness.move(ax + 25 * i, ay + 20 * i)
@@ -161,7 +159,7 @@ class Region(RecorteTestCase):
         self.assertTrue(harness.wait_until(frame, 3), "the frame is up during the drag")
         harness.key("Escape")
         self.assertTrue(harness.wait_until(lambda: not frame(), 3), "Esc hides the frame")
-        harness.release(1)
+        return frame
 
     def test_a_corner_press_the_moment_the_selector_shows_gets_the_frame(self):
         # The read-out and the magnifier are built once the program's loop runs, after the

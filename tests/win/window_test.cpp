@@ -345,7 +345,8 @@ TEST(ScreenPatch, ACopyShowsThePatchOnlyWhereItLies) {
         std::vector<uint32_t> picture(size_t(r.width) * size_t(r.height));
         for (int y = 0; y < r.height; ++y)
             for (int x = 0; x < r.width; ++x)
-                picture[size_t(r.height - 1 - y) * size_t(r.width) + size_t(x)] = PatternPixel(r.left + x + r.shift, r.top + y);
+                picture[size_t(r.height - 1 - y) * size_t(r.width) + size_t(x)] =
+                    PatternPixel(r.left + x + r.shift, r.top + y);
         EXPECT_EQ(patch.ShownIn(picture.data(), r.width, r.height, r.left, r.top), r.shown);
     }
 }

@@ -322,8 +322,9 @@ void TForm::TakeOffArea(const RECT& area) {
     // spares asking the platform, which costs Wine a round trip to its server.
     RECT bounds;
     if (!GetWindowRect(h, &bounds)) return;
-    GdiRegion shown = ownShape_ ? CopyOf(ownShape_.Get())
-                                : GdiRegion(CreateRectRgn(0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top));
+    GdiRegion shown = ownShape_
+                          ? CopyOf(ownShape_.Get())
+                          : GdiRegion(CreateRectRgn(0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top));
     OffsetRgn(shown.Get(), bounds.left, bounds.top);
     if (RectInRegion(shown.Get(), &area)) Unmap();
 }
