@@ -15,6 +15,8 @@
 #include "logo/logo_form.h"
 #include "frame/Cuadro.h"
 #include "selector/selector_form.h"
+#include "vcl/core/BmpCodec.h"
+#include "vcl/win32/ScreenPatch.h"
 #include "vcl/win32/TBitmap.h"
 #include "vcl/win32/TClipboard.h"
 
@@ -526,4 +528,86 @@ int main(int argc, char** argv) {
     StartProgram();
     UnhookWindowsHookEx(hook);
     return RUN_ALL_TESTS();
+}
+
+// A copy that still shows a hidden window's pixels where it stood is made again once they have
+// gone, and no later than the time allowed: a window that goes while the copy waits is not in
+// the picture; one that stays is, once the time is up; one already gone is not waited for.
+TEST(Selector, ACopyWaitsForAHiddenWindowToLeaveTheScreen) {
+    ASSERT_TRUE(PatternOnScreen()) << "the test display must show the known desktop";
+    WNDCLASSW red{};
+    red.lpfnWndProc = DefWindowProcW;
+    red.hInstance = GetModuleHandleW(nullptr);
+    red.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
+    red.lpszClassName = L"RecorteTestRed";
+    RegisterClassW(&red);
+    const RECT area{600, 400, 660, 440};  // where the window stands
+    const CaptureRequest request{vcl::Rect{580, 380, 680, 460}, "", false};
+    struct Row {
+        const char* name;
+        DWORD hideAfterMs;  // after the start of the copy; 0: before it (INFINITE: never)
+        DWORD allowedMs;
+        bool windowInPicture;
+    } rows[] = {
+        {"goes while the copy waits", 150, 10000, false},
+        {"stays", INFINITE, 400, true},
+        {"already gone", 0, 10000, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        // A red window of another thread, which hides it on its own loop.
+        struct Owner {
+            HANDLE shown = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+            HANDLE start = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+            DWORD id = 0;
+            std::thread thread;
+            ~Owner() {
+                SetEvent(start);
+                PostThreadMessageW(id, WM_QUIT, 0, 0);
+                thread.join();
+                CloseHandle(shown);
+                CloseHandle(start);
+            }
+        } owner;
+        owner.thread = std::thread([&owner, &r, &area] {
+            MSG msg;
+            PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue, for WM_QUIT
+            owner.id = GetCurrentThreadId();
+            HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"RecorteTestRed", L"",
+                                          WS_POPUP, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                                          nullptr, nullptr, nullptr, nullptr);
+            ShowWindow(window, SW_SHOWNA);
+            UpdateWindow(window);
+            SetEvent(owner.shown);
+            if (r.hideAfterMs != INFINITE) {
+                WaitForSingleObject(owner.start, INFINITE);
+                Sleep(r.hideAfterMs);
+                ShowWindow(window, SW_HIDE);
+            }
+            while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+            DestroyWindow(window);
+        });
+        WaitForSingleObject(owner.shown, INFINITE);
+        HDC screen = GetDC(nullptr);
+        const bool up = PumpUntil([&] { return GetPixel(screen, 630, 420) == RGB(255, 0, 0); }, 5000);
+        ReleaseDC(nullptr, screen);
+        ASSERT_TRUE(up) << "the window shows";
+        const vcl::ScreenPatch patch = vcl::ScreenPatch::Of(area);
+        if (r.hideAfterMs == 0) {
+            SetEvent(owner.start);
+            ASSERT_TRUE(PumpUntil([&] { return !patch.StillShown(); }, 5000));
+        }
+        Snapshot snapshot;
+        snapshot.CopyOnceGone(patch, r.allowedMs);
+        const DWORD t0 = GetTickCount();
+        SetEvent(owner.start);
+        snapshot.Take(request);
+        const DWORD took = GetTickCount() - t0;
+        const vcl::BmpPixels picture = vcl::BmpCodec::Decode(snapshot.Kept().data(), snapshot.Kept().size());
+        const uint32_t atWindow = picture.pixels[size_t(420 - 380) * size_t(picture.width) + size_t(630 - 580)];
+        EXPECT_EQ((atWindow & 0xFFFFFFu) == 0xFF0000u, r.windowInPicture) << std::hex << atWindow;
+        if (r.windowInPicture) {
+            EXPECT_GE(took + 16, r.allowedMs) << "waited only " << took << " ms";
+        }
+    }
 }
