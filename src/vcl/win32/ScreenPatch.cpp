@@ -16,6 +16,13 @@ ScreenPatch ScreenPatch::Of(const RECT& area) {
 
 bool ScreenPatch::StillShown() const { return !pixels_.empty() && Read(area_) == pixels_; }
 
+namespace {
+
+// The colour alone: a copy of the screen leaves the fourth byte to whatever drew the pixel.
+bool SameColour(uint32_t a, uint32_t b) { return ((a ^ b) & 0x00FFFFFFu) == 0; }
+
+}  // namespace
+
 bool ScreenPatch::ShownIn(const uint32_t* picture, int width, int height, int left, int top) const {
     if (pixels_.empty() || !picture) return false;
     const int patchLeft = int(area_.left), patchTop = int(area_.top);
@@ -27,7 +34,7 @@ bool ScreenPatch::ShownIn(const uint32_t* picture, int width, int height, int le
     for (int y = y0; y < y1; ++y) {
         const uint32_t* row = picture + size_t(height - 1 - y) * size_t(width);
         const uint32_t* patchRow = pixels_.data() + size_t(y + top - patchTop) * size_t(patchWidth);
-        if (!std::equal(row + x0, row + x1, patchRow + (x0 + left - patchLeft))) return false;
+        if (!std::equal(row + x0, row + x1, patchRow + (x0 + left - patchLeft), SameColour)) return false;
     }
     return true;
 }
