@@ -398,8 +398,14 @@ class Program:
                                              stderr=subprocess.STDOUT)
 
     def wait_window(self, width, height, timeout=10):
-        """The first mapped top-level window of that size to appear, or None after timeout."""
-        found = wait_until(lambda: windows_of_size(width, height), timeout)
+        """The first mapped top-level window of that size of this program (its own window, or
+        under a window manager the frame around it) to appear, or None after timeout. Another
+        program's window of that size (one killed whose windows are still going, or a copy
+        still running) is never taken for it."""
+        def own():
+            sized = windows_of_size(width, height)
+            return [w for w in sized if w.id in _top_levels_of(self._process.pid)] if sized else []
+        found = wait_until(own, timeout)
         return found[0] if found else None
 
     def alive(self):
@@ -413,15 +419,14 @@ class Program:
             return None
 
     def kill(self):
-        # The display server takes a killed program's windows away only once it has seen the
-        # program's connection close, and a window manager its frames after that: until then
-        # the next test's start would find the old selector where the new one comes up, and
-        # press on a window that is going (a drag that never moved the tile, once in a stress
-        # run). The kill returns once every top-level window the program had is gone.
-        tops = _top_levels_of(self._process.pid) if self.alive() else set()
+        # At once (a test kills at a chosen moment of a write). The display server takes a
+        # killed program's windows away only once it has seen the program's connection close:
+        # the kill returns once those it still lists, and the frames around them, are gone, so
+        # that the next test starts on a display without them.
         if self.alive():
             self._process.kill()
         self._process.wait()
+        tops = _top_levels_of(self._process.pid)
         if tops and not wait_until(lambda: not tops & {w.id for w in toplevel_windows()}, 10):
             raise AssertionError("the killed program's windows are still on the display: %s" %
                                  [w for w in toplevel_windows() if w.id in tops])
@@ -436,7 +441,13 @@ def _top_levels_of(pid):
     if not own:
         return set()
     tops, stack = set(), []  # stack: (indent, id, top-level id) of the windows above this line
-    for line in _run(["xwininfo", "-root", "-tree"]).decode("utf-8", "replace").splitlines():
+    # A window destroyed while the tree is listed makes xwininfo fail (BadWindow): look again.
+    for attempt in range(5):
+        tree = subprocess.run(["xwininfo", "-root", "-tree"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        if tree.returncode == 0:
+            break
+        time.sleep(0.02)
+    for line in tree.stdout.decode("utf-8", "replace").splitlines():
         stripped = line.lstrip()
         if not stripped.startswith("0x"):
             continue

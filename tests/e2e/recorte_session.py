@@ -83,7 +83,13 @@ class RecorteTestCase(unittest.TestCase):
         painted around it."""
         self.program = harness.start_program(EXE, self.cwd)
         selector = self.program.wait_window(*TILE, timeout=15)
-        self.assertIsNotNone(selector, "the selector did not appear")
+        if selector is None:
+            # Gone before the next test (or the next subtest) starts its own: a copy left
+            # running would take over every later start.
+            status = self.program.wait_exit(0)
+            self.program.kill()
+            self.fail("the selector did not appear (the program %s)" %
+                      ("still ran" if status is None else "ended with status %d" % status))
         # The splash goes at the first activation; then the desktop is painted.
         harness.wait_until(lambda: not harness.windows_of_size(*LOGO), 5)
         harness.paint_pattern()
