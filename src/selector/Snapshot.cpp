@@ -160,8 +160,8 @@ bool Snapshot::Take(const CaptureRequest& request) {
                     throw ECaptureError(kCopyFailed);
             GdiFlush();
         };
-        auto gone = [&leaving, start = GetTickCount(), this] {
-            while (leaving.StillShown() && GetTickCount() - start < leavingMs_) Sleep(1);
+        auto gone = [&leaving, start = GetTickCount(), ms = leavingMs_] {
+            while (leaving.StillShown() && GetTickCount() - start < ms) Sleep(1);
         };
         // The copy itself tells whether a hidden window has left the screen: only a copy that
         // still shows it waits, and is made again. A picture of another depth is not compared,
