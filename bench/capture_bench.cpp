@@ -76,8 +76,9 @@ public:
         for (uint32_t at = 0; bits_ && at < image; at += 4096) static_cast<volatile uint8_t*>(bits_)[at] = 0;
     }
 
-    // Copies the screen at (left, top) into the bitmap, makes its pixels opaque and writes it.
-    bool CopyAndWrite(int left, int top, const char* fileName) {
+    // Copies the screen at (left, top) into the bitmap, makes its pixels opaque and writes it,
+    // into the new file `begun` when one was made beforehand.
+    bool CopyAndWrite(int left, int top, const char* fileName, DurableFile* begun = nullptr) {
         bool ok = BitBlt(memory_, 0, 0, width_, height_, Screen(), left, top, SRCCOPY) != 0;
         GdiFlush();
         const uint32_t image = Image();
@@ -96,6 +97,7 @@ public:
         Put32(header + 34, image);
         const void* pieces[] = {header, bits_};
         const DWORD sizes[] = {sizeof header, image};
+        if (begun) return FinishDurableWrite(begun, pieces, sizes, 2) && ok && bits_;
         return ok && bits_ && DurableWrite(fileName, pieces, sizes, 2);
     }
 
@@ -262,9 +264,10 @@ int Phases(int runs, const std::string& dir) {
 // shows it, which the release takes off before the copy (the region command's frame); each goes
 // with one SetWindowPos that activates nothing, the least a window can leave the screen by, and
 // comes back after the write. The line is answered "set" once the floor is ready for it as a program that
-// knows a capture is coming can be: the bitmap made and its pages in, and a second link to the
-// file at the name (the driver has put there a file of the size the program's own capture
-// replaces), so that the rename frees nothing; that link goes after the write. The driver then
+// knows a capture is coming can be: the bitmap made and its pages in, the new file made beside the
+// name, and a second link to the file at the name (the driver has put there a file of the size
+// the program's own capture replaces), so that the rename frees nothing; that link goes after the
+// write. The driver then
 // times a press and release on the tile from the release to the file closed. The input's way
 // through Wine counts as it does for a click.
 constexpr UINT kServeRect = WM_APP + 1;
@@ -276,6 +279,7 @@ struct Served {
     FloorBitmap bitmap;
     char held[MAX_PATH + 16] = {};
     bool holding = false;
+    DurableFile begun{INVALID_HANDLE_VALUE, {}, {}, 0};
 };
 Served served;
 
@@ -308,6 +312,11 @@ LRESULT CALLBACK ServeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         if (served.holding) LetPrevious(served.held);
         served.holding = HoldPrevious(served.file.c_str(), served.held);
+        if (served.begun.file != INVALID_HANDLE_VALUE) {  // a rectangle given again before its release
+            CloseHandle(served.begun.file);
+            DeleteFileA(served.begun.temp);
+        }
+        if (!BeginDurableWrite(served.file.c_str(), &served.begun)) std::exit(3);
         std::printf("set\n");
         std::fflush(stdout);
         return 0;
@@ -323,7 +332,7 @@ LRESULT CALLBACK ServeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         constexpr UINT kStill = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
         if (off) SetWindowPos(off, nullptr, 0, 0, 0, 0, kStill | SWP_HIDEWINDOW);
         if (served.width > 0 && served.height > 0 &&
-            !served.bitmap.CopyAndWrite(served.left, served.top, served.file.c_str()))
+            !served.bitmap.CopyAndWrite(served.left, served.top, served.file.c_str(), &served.begun))
             std::exit(3);
         if (served.holding) LetPrevious(served.held);
         served.holding = false;

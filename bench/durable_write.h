@@ -4,46 +4,70 @@
    in-process benchmarks share it.
    A program that knows a write is coming can keep the old file's blocks off its way: a second
    link to the old file, made beforehand (HoldPrevious), lets the rename free nothing; the blocks
-   go when that link is removed after the write (LetPrevious). */
+   go when that link is removed after the write (LetPrevious). It can also make the new file
+   beforehand (BeginDurableWrite), and only write, flush and rename it when the picture is there
+   (FinishDurableWrite). */
 #pragma once
 
 #include <windows.h>
 
 #include <string.h>
 
-/* Writes the `count` pieces to `fileName` (a full or relative path); FALSE when any step fails,
-   the new file then removed. */
-static BOOL DurableWrite(const char* fileName, const void* const* pieces, const DWORD* sizes, int count) {
-    char temp[MAX_PATH + 16];
-    WCHAR full[MAX_PATH + 8] = L"\\??\\";
-    BYTE buffer[sizeof(FILE_RENAME_INFO) + sizeof full];
-    FILE_RENAME_INFO* rename = (FILE_RENAME_INFO*)buffer;
-    WCHAR wide[MAX_PATH];
+/* A write begun: the new file beside the final name, open, and the final name in the platform's
+   own form for the rename. */
+typedef struct {
     HANDLE file;
+    char temp[MAX_PATH + 16];
+    WCHAR full[MAX_PATH + 8];
+    int chars;
+} DurableFile;
+
+/* Creates the new file beside `fileName` (a full or relative path); FALSE when it cannot. A
+   program that knows a write is coming can do this beforehand. */
+static BOOL BeginDurableWrite(const char* fileName, DurableFile* out) {
+    WCHAR wide[MAX_PATH];
+    out->file = INVALID_HANDLE_VALUE;
+    if (strlen(fileName) + 14 > MAX_PATH) return FALSE;
+    strcpy(out->temp, fileName);
+    strcat(out->temp, ".00000000.tmp");
+    if (!MultiByteToWideChar(CP_ACP, 0, fileName, -1, wide, MAX_PATH)) return FALSE;
+    lstrcpyW(out->full, L"\\??\\");
+    out->chars = (int)GetFullPathNameW(wide, MAX_PATH, out->full + 4, NULL);
+    if (out->chars <= 0 || out->chars >= MAX_PATH) return FALSE;
+    out->file = CreateFileA(out->temp, GENERIC_WRITE | DELETE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    return out->file != INVALID_HANDLE_VALUE;
+}
+
+/* Writes the `count` pieces into the begun file, flushes it and gives it the final name; FALSE
+   when any step fails, the new file then removed. */
+static BOOL FinishDurableWrite(DurableFile* begun, const void* const* pieces, const DWORD* sizes, int count) {
+    BYTE buffer[sizeof(FILE_RENAME_INFO) + sizeof begun->full];
+    FILE_RENAME_INFO* rename = (FILE_RENAME_INFO*)buffer;
     DWORD done;
     BOOL ok = TRUE;
-    int i, chars;
+    int i;
 
-    if (strlen(fileName) + 14 > MAX_PATH) return FALSE;
-    strcpy(temp, fileName);
-    strcat(temp, ".00000000.tmp");
-    if (!MultiByteToWideChar(CP_ACP, 0, fileName, -1, wide, MAX_PATH)) return FALSE;
-    chars = (int)GetFullPathNameW(wide, MAX_PATH, full + 4, NULL);
-    if (chars <= 0 || chars >= MAX_PATH) return FALSE;
-    file = CreateFileA(temp, GENERIC_WRITE | DELETE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
-    for (i = 0; ok && i < count; ++i) ok = WriteFile(file, pieces[i], sizes[i], &done, NULL) && done == sizes[i];
-    ok = ok && FlushFileBuffers(file);
+    if (begun->file == INVALID_HANDLE_VALUE) return FALSE;
+    for (i = 0; ok && i < count; ++i) ok = WriteFile(begun->file, pieces[i], sizes[i], &done, NULL) && done == sizes[i];
+    ok = ok && FlushFileBuffers(begun->file);
     if (ok) {
         ZeroMemory(buffer, sizeof buffer);
         rename->ReplaceIfExists = TRUE;
-        rename->FileNameLength = (DWORD)((chars + 4) * sizeof(WCHAR));
-        memcpy(rename->FileName, full, (chars + 4) * sizeof(WCHAR));
-        ok = SetFileInformationByHandle(file, FileRenameInfo, rename, sizeof buffer);
+        rename->FileNameLength = (DWORD)((begun->chars + 4) * sizeof(WCHAR));
+        memcpy(rename->FileName, begun->full, (begun->chars + 4) * sizeof(WCHAR));
+        ok = SetFileInformationByHandle(begun->file, FileRenameInfo, rename, sizeof buffer);
     }
-    CloseHandle(file);
-    if (!ok) DeleteFileA(temp);
+    CloseHandle(begun->file);
+    begun->file = INVALID_HANDLE_VALUE;
+    if (!ok) DeleteFileA(begun->temp);
     return ok;
+}
+
+/* Writes the `count` pieces to `fileName` (a full or relative path); FALSE when any step fails,
+   the new file then removed. */
+static BOOL DurableWrite(const char* fileName, const void* const* pieces, const DWORD* sizes, int count) {
+    DurableFile begun;
+    return BeginDurableWrite(fileName, &begun) && FinishDurableWrite(&begun, pieces, sizes, count);
 }
 
 /* Makes `held` (room for MAX_PATH + 16 chars) a second link to the file at `fileName`, if there is

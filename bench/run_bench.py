@@ -580,11 +580,17 @@ def measure_click_to_file(screen, work, size):
             return floor.capture(sx + 53, sy + 53, 100, 100, drag=True)
 
         figures["region_after_whole"] = (region_after_whole, floor_after_whole)
+
+        def band_floor_after_whole():
+            floor.prior = whole_file
+            return floor.capture(sx + 53, sy + 53, 100, 100, drag=True, window=2)
+
+        figures["region_after_whole_band"] = (region_after_whole, band_floor_after_whole)
         # What the floor's file is made before its capture in each pair: the file the program
         # replaces in the same pair, as it stands when the pair begins (either side may go first).
         snapshot_of = {name: os.path.join(run_dir, "BMP_tmp.bmp") for name in figures}
         snapshot_of["trivial"] = os.path.join(trivial_dir, "BMP_tmp.bmp")
-        del snapshot_of["region_after_whole"]
+        del snapshot_of["region_after_whole"], snapshot_of["region_after_whole_band"]
         peers = {
             "xwd": lambda: whole_process(["xwd", "-root", "-silent", "-out",
                                           os.path.join(run_dir, "root.xwd")]),
@@ -977,6 +983,10 @@ def report(paths):
                 if g:
                     difference_row("Region 100 x 100 right after a whole-screen capture, over the paired floor "
                                    "(replacing a full-size file too)", g)
+                g = c.get("region_after_whole_band")
+                if g:
+                    difference_row("Region 100 x 100 right after a whole-screen capture, the same beside the floor "
+                                   "that takes a band off the screen first, over it", g)
         st = r.get("startup")
         if st:
             ratio_row("Start-up to the selector on screen (trivial one-window program)",

@@ -98,6 +98,8 @@ void Snapshot::Expect(const CaptureRequest& request) {
 void Snapshot::Forget() {
     ready_.reset();
     previous_.Let();
+    screen_.reset();
+    LetFileGo();
 }
 
 void Snapshot::CopyOnceGone(const ScreenPatch& shown, unsigned long ms) {
@@ -109,6 +111,8 @@ void Snapshot::Prepare(const CaptureRequest& request) {
     claimTried_ = false;
     screens_ = VirtualScreen();
     screensRead_ = true;
+    screen_.reset();
+    LetFileGo();
     if (request.area.Empty()) {
         ready_.reset();
         return;
@@ -117,9 +121,30 @@ void Snapshot::Prepare(const CaptureRequest& request) {
         claimed_ = clipboard_.Claim();
         claimTried_ = true;
     }
+    screen_.emplace(WindowDC::OfWindow(nullptr));
+    if (!request.fileName.empty()) OpenFile(request.fileName);
     if (Fits(ready_, request)) return;
     ready_ = MakeBitmap(request);
     ready_->TouchPixels();
+}
+
+void Snapshot::OpenFile(const std::string& fileName) {
+    LetFileGo();
+    fileFor_ = fileName;
+    fileInWindowsFolder_ = InWindowsFolder(fileName);
+    if (fileInWindowsFolder_) return;
+    try {
+        file_ = std::make_unique<ReplacedFile>(fileName);
+    } catch (const EFCreateError& e) {
+        fileFailure_ = e;
+    }
+}
+
+void Snapshot::LetFileGo() {
+    fileFor_.clear();
+    file_.reset();  // the new file, unwritten, goes
+    fileInWindowsFolder_ = false;
+    fileFailure_.reset();
 }
 
 bool Snapshot::Take(const CaptureRequest& request) {
@@ -141,15 +166,22 @@ bool Snapshot::Take(const CaptureRequest& request) {
     screensRead_ = false;
     const ScreenPatch leaving = std::move(leaving_);
     leaving_ = ScreenPatch();
+    std::optional<WindowDC> prepared = std::move(screen_);
+    screen_.reset();
     const Rect& area = request.area;
-    if (area.Empty()) return true;
+    if (area.Empty()) {
+        LetFileGo();
+        return true;
+    }
+    // The new file Prepare made for this request; for any other, or none, it is made after the copy.
+    if (fileFor_ != request.fileName) LetFileGo();
     bool placed = !request.toClipboard || (claimTried ? claimed_ : clipboard_.Claim());
     const bool claimed = request.toClipboard && placed;
     if (!Fits(made, request)) made = MakeBitmap(request);
     TBitmap& bitmap = *made;
     try {
         if (!bitmap.Bits()) throw ECaptureError(kCopyFailed);
-        const WindowDC screen = WindowDC::OfWindow(nullptr);
+        const WindowDC screen = prepared ? std::move(*prepared) : WindowDC::OfWindow(nullptr);
         if (!screen.Handle()) throw ECaptureError(kCopyFailed);
         // Only the part of the rectangle that lies on the screens is copied, a large one in bands
         // of rows; pixels beyond the screens stay black.
@@ -178,6 +210,7 @@ bool Snapshot::Take(const CaptureRequest& request) {
     } catch (const ECaptureError&) {
         // The clipboard announces nothing it cannot give.
         if (claimed) clipboard_.Withdraw();
+        LetFileGo();
         throw;
     }
     // A 32-bit screen leaves the fourth byte of each pixel to whatever drew it; every picture
@@ -195,13 +228,19 @@ bool Snapshot::Take(const CaptureRequest& request) {
         kept_ = bitmap.SaveToBytes();
         return placed;
     }
-    if (InWindowsFolder(request.fileName)) {
+    if (fileFor_.empty()) OpenFile(request.fileName);
+    const std::unique_ptr<ReplacedFile> file = std::move(file_);
+    const bool inWindowsFolder = fileInWindowsFolder_;
+    const std::optional<EFCreateError> failure = std::move(fileFailure_);
+    LetFileGo();
+    if (inWindowsFolder) {
         const std::string shown = long_path::ShownFull(request.fileName);
         throw EFCreateError(SaveFailureText(shown, kInWindowsFolder, request, !placed), shown,
                             EFCreateError::TReason::NoPermission, ERROR_ACCESS_DENIED);
     }
     try {
-        bitmap.SaveToFile(request.fileName);
+        if (failure) throw *failure;
+        bitmap.SaveTo(*file);
     } catch (const EFCreateError& e) {
         throw EFCreateError(SaveFailureText(e.FileName(), CauseOf(e), request, !placed), e.FileName(), e.Reason(),
                             e.Code());

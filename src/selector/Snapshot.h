@@ -2,11 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "vcl/core/Geometry.h"
+#include "vcl/gdi/WindowDC.h"
+#include "vcl/win32/Exceptions.h"
 #include "vcl/win32/PreviousFile.h"
+#include "vcl/win32/ReplacedFile.h"
 #include "vcl/win32/ScreenPatch.h"
 #include "vcl/win32/TBitmap.h"
 #include "vcl/win32/TClipboard.h"
@@ -36,9 +40,11 @@ public:
     void Expect(const CaptureRequest& request);
     void Forget();
     // Claims the clipboard for `request` when it goes there, which frees the previous picture,
-    // reads where the screens are, then makes the bitmap and brings its memory in unless Expect
-    // made one of its size, so that the copy that follows waits for none of it (done during the
-    // pause before the copy).
+    // reads where the screens are and borrows the screen's device context, makes the bitmap and
+    // brings its memory in unless Expect made one of its size, and makes the new file beside the
+    // request's file name (or notes what stood in the way, told once the picture is copied), so
+    // that the copy and the write that follow wait for none of it (done during the pause before
+    // the copy).
     void Prepare(const CaptureRequest& request);
     // For the next Take only: a copy that shows `shown` (a hidden window's pixels, read before it
     // was hidden) where they were is made again once the screen no longer shows them, waiting at
@@ -68,4 +74,15 @@ private:
     vcl::ScreenPatch leaving_;  // what the next copy must not show, from CopyOnceGone
     unsigned long leavingMs_ = 0;
     std::vector<uint8_t> kept_;
+    // Made by Prepare for the next Take, and let go by it: the screen's context, and the new
+    // file for `fileFor_` or what stopped it (in the Windows folder, or an EFCreateError).
+    std::optional<vcl::WindowDC> screen_;
+    std::string fileFor_;
+    std::unique_ptr<vcl::ReplacedFile> file_;
+    bool fileInWindowsFolder_ = false;
+    std::optional<vcl::EFCreateError> fileFailure_;
+
+    // Makes the new file for `fileName` into file_, or notes what stopped it.
+    void OpenFile(const std::string& fileName);
+    void LetFileGo();
 };

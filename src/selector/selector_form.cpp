@@ -319,9 +319,9 @@ std::vector<Rect> TForm1::OwnWindowsOnScreen() {
     return own;
 }
 
-Point TForm1::FarCorner(unsigned& onEdges) {
+Point TForm1::FarCorner(unsigned& onEdges, bool snap) {
     onEdges = TMagnifier::kNoSide;
-    if (!SnapWanted()) {
+    if (!snap) {
         edges_.Let();
         return CursorPos;
     }
@@ -480,8 +480,8 @@ void TForm1::PlaceFrame(bool fromKeys) {
     const Point anchor{AnchorX, AnchorY};
     unsigned onEdges = TMagnifier::kNoSide;
     if (fromKeys) edges_.Let();
-    farCorner_ = fromKeys ? CursorPos : FarCorner(onEdges);
     ctrlAtPlacement_ = SnapWanted();
+    farCorner_ = fromKeys ? CursorPos : FarCorner(onEdges, ctrlAtPlacement_);
     const DragGeometry::Result geometry = DragGeometry::Of(anchor, farCorner_);
     const Rect& frame = geometry.frame;
     if (Form3->Visible()) ringBefore_ = Rect::Sized(Form3->Left(), Form3->Top(), Form3->Width(), Form3->Height());
@@ -495,12 +495,15 @@ void TForm1::PlaceFrame(bool fromKeys) {
     framePlacedFrom_ = CursorPos;
 }
 
-void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+void TForm1::iz_arMouseUp(TObject*, TMouseButton, TShiftState Shift, int, int) {
     // The rectangle the frame shows, or, for a sample or a Ctrl the frame has not followed yet,
-    // the one it would show: found while the frame is still there to be left out.
+    // the one it would show: found while the frame is still there to be left out. Ctrl is read
+    // from the release itself, as GetKeyState would give it here without a round trip to Wine's
+    // server.
     unsigned onEdges = TMagnifier::kNoSide;
+    const bool snap = Shift.ctrl;
     const Point corner =
-        CursorPos == framePlacedFrom_ && SnapWanted() == ctrlAtPlacement_ ? farCorner_ : FarCorner(onEdges);
+        CursorPos == framePlacedFrom_ && snap == ctrlAtPlacement_ ? farCorner_ : FarCorner(onEdges, snap);
     edges_.Forget();
     Form3->Close();
     DragAids::Hide();

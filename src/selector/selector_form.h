@@ -147,9 +147,9 @@ private:
     // or with Ctrl held the edges near it; `fromKeys`: the keys put the corner at CursorPos,
     // where it stays.
     void PlaceFrame(bool fromKeys = false);
-    // The far corner for the cursor's sample: the sample itself, or the edges near it while Ctrl
-    // is held; which of its axes lie on an edge go to `onEdges` (TMagnifier's sides).
-    vcl::Point FarCorner(unsigned& onEdges);
+    // The far corner for the cursor's sample: the sample itself, or with `snap` (Ctrl held) the
+    // edges near it; which of its axes lie on an edge go to `onEdges` (TMagnifier's sides).
+    vcl::Point FarCorner(unsigned& onEdges, bool snap);
     // The program's windows on the screen now, whose pixels are no edge of anything.
     std::vector<vcl::Rect> OwnWindowsOnScreen();
     // Whether Ctrl is down, as of the input being handled.

@@ -40,7 +40,7 @@ enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // Which modifier keys and mouse buttons are down during a mouse event.
 struct TShiftState {
-    bool shift = false, ctrl = false, alt = false, left = false, right = false, middle = false;
+    bool shift = false, ctrl = false, left = false, right = false, middle = false;
 };
 
 using TNotifyEvent = std::function<void(TObject* sender)>;

@@ -18,6 +18,8 @@ public:
     ~WindowDC() { GdiCounter::ReleaseDC(window_, dc_); }
     WindowDC(const WindowDC&) = delete;
     WindowDC& operator=(const WindowDC&) = delete;
+    // Moved, the context goes with it.
+    WindowDC(WindowDC&& other) noexcept : window_(other.window_), dc_(other.dc_) { other.dc_ = nullptr; }
 
     // Null when the system had no context to give.
     HDC Handle() const { return dc_; }

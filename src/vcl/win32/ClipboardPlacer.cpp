@@ -30,7 +30,6 @@ ClipboardPlacer::~ClipboardPlacer() {
 
 void ClipboardPlacer::Place(std::shared_ptr<TBitmap> picture) {
     if (!work_ || !fileDone_) return;
-    ResetEvent(fileDone_);  // this picture's file is still to be written
     EnterCriticalSection(&lock_);
     picture_ = std::move(picture);
     pictureClaim_ = claim_;

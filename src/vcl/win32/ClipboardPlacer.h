@@ -32,9 +32,12 @@ public:
     ClipboardPlacer& operator=(const ClipboardPlacer&) = delete;
 
     // A new claim, or a claim taken back: a picture given for an earlier one is no longer
-    // placed. A claim calls it while it holds the clipboard open, so that no placing comes
-    // between.
-    void NewClaim() { ++claim_; }
+    // placed, and its file's end is forgotten (the next picture waits for its own). A claim
+    // calls it while it holds the clipboard open, so that no placing comes between.
+    void NewClaim() {
+        ++claim_;
+        ResetEvent(fileDone_);
+    }
     // The picture for the current claim, placed once FileDone says so (or kFileMs have passed).
     void Place(std::shared_ptr<TBitmap> picture);
     // The capture's file is written, or its write has failed: the picture waits no longer.

@@ -23,7 +23,6 @@ TShiftState ShiftOf(WPARAM wParam) {
     TShiftState s;
     s.shift = (wParam & MK_SHIFT) != 0;
     s.ctrl = (wParam & MK_CONTROL) != 0;
-    s.alt = GetKeyState(VK_MENU) < 0;
     s.left = (wParam & MK_LBUTTON) != 0;
     s.right = (wParam & MK_RBUTTON) != 0;
     s.middle = (wParam & MK_MBUTTON) != 0;
@@ -71,6 +70,9 @@ void MouseRouter::Button(UINT msg, WPARAM wParam, LPARAM lParam) {
     TControl* target = over;
     bool click = false;
     if (button == TMouseButton::mbLeft) {
+        // The press's capture is still the window's unless WM_CAPTURECHANGED said otherwise
+        // (CaptureChanged): asking the platform would cost Wine a round trip to its server.
+        const bool holding = captured_ != nullptr;
         if (captured_) target = captured_;
         click = pressed_ && pressed_ == target && target->ContainsPoint(x, y);
         if (captured_) {
@@ -81,7 +83,7 @@ void MouseRouter::Button(UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         captured_ = nullptr;
         pressed_ = nullptr;
-        if (GetCapture() == window) ReleaseCapture();
+        if (holding) ReleaseCapture();
     }
     if (!target) return;
     if (click) target->Click();

@@ -216,9 +216,13 @@ std::vector<uint8_t> TBitmap::SaveToBytes() {
 }
 
 void TBitmap::SaveToFile(const std::string& fileName) {
+    ReplacedFile file(fileName);
+    SaveTo(file);
+}
+
+void TBitmap::SaveTo(ReplacedFile& file) {
     uint64_t imageBytes = 0;
     const std::vector<uint8_t> header = FileHeader(imageBytes);
-    ReplacedFile file(fileName);
     GdiFlush();
     file.Write(header.data(), header.size());
     if (imageBytes > 0) file.Write(bits_, imageBytes);

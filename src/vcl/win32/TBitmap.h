@@ -15,6 +15,8 @@
 
 namespace vcl {
 
+class ReplacedFile;
+
 // An off-screen bitmap in the screen's pixel format (a DIB section of the screen's depth, rows
 // bottom-up) with a canvas that can receive a block copy, saved as a BMP file straight from its
 // pixel memory, and offered on the clipboard in the formats programs paste.
@@ -41,6 +43,8 @@ public:
     // Writes the BMP whole or not at all (see ReplacedFile): the file named holds either its
     // old content or the new picture. EFCreateError, naming the cause, when it cannot be written.
     void SaveToFile(const std::string& fileName);
+    // The same into `file`, made beforehand: written, flushed and given its final name.
+    void SaveTo(ReplacedFile& file);
     // The bytes SaveToFile would write, in memory.
     std::vector<uint8_t> SaveToBytes();
     // The picture as clipboard memory, made when a program asks for it (see TClipboard): a

@@ -469,7 +469,6 @@ LRESULT TForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                 TShiftState shift;
                 shift.shift = GetKeyState(VK_SHIFT) < 0;
                 shift.ctrl = GetKeyState(VK_CONTROL) < 0;
-                shift.alt = GetKeyState(VK_MENU) < 0;
                 OnKeyDown(this, key, shift);
                 return 0;
             }
