@@ -6,12 +6,9 @@
 
 namespace vcl {
 
-ClipboardPlacer::ClipboardPlacer(HWND owner, UINT png)
-    : owner_(owner),
-      png_(png),
-      work_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-      fileDone_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+ClipboardPlacer::ClipboardPlacer(HWND owner, UINT png) : owner_(owner), png_(png) {
     InitializeCriticalSection(&lock_);
+    InitializeConditionVariable(&changed_);
 }
 
 ClipboardPlacer::~ClipboardPlacer() {
@@ -19,41 +16,55 @@ ClipboardPlacer::~ClipboardPlacer() {
         EnterCriticalSection(&lock_);
         quit_ = true;
         LeaveCriticalSection(&lock_);
-        SetEvent(work_);
+        WakeConditionVariable(&changed_);
         WaitForSingleObject(thread_, INFINITE);
         CloseHandle(thread_);
     }
-    CloseHandle(fileDone_);
-    CloseHandle(work_);
     DeleteCriticalSection(&lock_);
 }
 
+void ClipboardPlacer::NewClaim() {
+    EnterCriticalSection(&lock_);
+    ++claim_;
+    fileDone_ = false;
+    LeaveCriticalSection(&lock_);
+}
+
 void ClipboardPlacer::Place(std::shared_ptr<TBitmap> picture) {
-    if (!work_ || !fileDone_) return;
     EnterCriticalSection(&lock_);
     picture_ = std::move(picture);
     pictureClaim_ = claim_;
     LeaveCriticalSection(&lock_);
     if (!thread_) thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
-    SetEvent(work_);
+    WakeConditionVariable(&changed_);
+}
+
+void ClipboardPlacer::FileDone() {
+    EnterCriticalSection(&lock_);
+    fileDone_ = true;
+    LeaveCriticalSection(&lock_);
+    WakeConditionVariable(&changed_);
 }
 
 DWORD WINAPI ClipboardPlacer::Run(void* self) {
     auto& placer = *static_cast<ClipboardPlacer*>(self);
+    EnterCriticalSection(&placer.lock_);
     for (;;) {
-        WaitForSingleObject(placer.work_, INFINITE);
-        EnterCriticalSection(&placer.lock_);
+        while (!placer.picture_ && !placer.quit_) SleepConditionVariableCS(&placer.changed_, &placer.lock_, INFINITE);
         std::shared_ptr<TBitmap> picture = std::move(placer.picture_);
         placer.picture_.reset();
         const unsigned claim = placer.pictureClaim_;
+        // The file goes first: the command waits for it, and for nothing made here.
+        const DWORD start = GetTickCount();
+        for (DWORD waited = 0; picture && !placer.fileDone_ && !placer.quit_ && waited < kFileMs;
+             waited = GetTickCount() - start)
+            SleepConditionVariableCS(&placer.changed_, &placer.lock_, kFileMs - waited);
+        placer.fileDone_ = false;
         const bool quit = placer.quit_;
         LeaveCriticalSection(&placer.lock_);
-        if (picture) {
-            // The file goes first: the command waits for it, and for nothing made here.
-            if (!quit) WaitForSingleObject(placer.fileDone_, kFileMs);
-            placer.PlaceNow(picture, claim);
-        }
+        if (picture) placer.PlaceNow(picture, claim);
         if (quit) return 0;
+        EnterCriticalSection(&placer.lock_);
     }
 }
 

@@ -34,14 +34,11 @@ public:
     // A new claim, or a claim taken back: a picture given for an earlier one is no longer
     // placed, and its file's end is forgotten (the next picture waits for its own). A claim
     // calls it while it holds the clipboard open, so that no placing comes between.
-    void NewClaim() {
-        ++claim_;
-        ResetEvent(fileDone_);
-    }
+    void NewClaim();
     // The picture for the current claim, placed once FileDone says so (or kFileMs have passed).
     void Place(std::shared_ptr<TBitmap> picture);
     // The capture's file is written, or its write has failed: the picture waits no longer.
-    void FileDone() { SetEvent(fileDone_); }
+    void FileDone();
 
 private:
     // The thread: takes each picture as it comes, until the end.
@@ -52,12 +49,14 @@ private:
     const HWND owner_;
     const UINT png_;
     std::atomic<unsigned> claim_{0};
-    CRITICAL_SECTION lock_;             // guards what follows
+    // The lock and its condition, which wake the thread without a round trip to Wine's server (an
+    // event's would cost the capture's write a tenth of a millisecond). The lock guards what follows.
+    CRITICAL_SECTION lock_;
+    CONDITION_VARIABLE changed_;        // a picture came, the file is done, or the end
     std::shared_ptr<TBitmap> picture_;  // the picture waiting, if any
     unsigned pictureClaim_ = 0;         // the claim it was given for
+    bool fileDone_ = false;             // FileDone since the last claim
     bool quit_ = false;
-    HANDLE work_ = nullptr;      // set when a picture comes, and at the end
-    HANDLE fileDone_ = nullptr;  // set by FileDone
     HANDLE thread_ = nullptr;
 };
 
