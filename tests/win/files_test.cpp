@@ -18,6 +18,7 @@
 #include "WinTestSupport.h"
 #include "logo/logo_form.h"
 #include "frame/Cuadro.h"
+#include "selector/Snapshot.h"
 #include "selector/selector_form.h"
 
 using namespace wintest;
@@ -653,6 +654,41 @@ TEST(Files, TheOldPicturesSecondNameLastsOnlyWhileACaptureMayFollow) {
             EXPECT_GT(now.size(), 54u) << "the new picture took the name";
         else
             EXPECT_EQ(std::string(now.begin(), now.end()), "keep") << "the old picture stays";
+    }
+}
+
+// The new file made during the pause before a copy goes again when nothing is written to it:
+// the copy failed, the capture was forgotten, or the capture taken was another file's.
+TEST(Files, ANewFileMadeBeforeTheCopyGoesWhenNothingIsWrittenToIt) {
+    const CaptureRequest huge{vcl::Rect::Sized(0, 0, 60000, 60000), kFile, false};  // no bitmap that size
+    const CaptureRequest small{vcl::Rect::Sized(0, 0, 8, 8), kFile, false};
+    struct Row {
+        const char* name;
+        const CaptureRequest& prepared;
+        void (*then)(Snapshot&);
+    } rows[] = {
+        {"the copy fails", huge,
+         [](Snapshot& s) {
+             EXPECT_THROW(s.Take(CaptureRequest{vcl::Rect::Sized(0, 0, 60000, 60000), kFile, false}),
+                          vcl::ECaptureError);
+         }},
+        {"forgotten", small, [](Snapshot& s) { s.Forget(); }},
+        {"another file taken", small,
+         [](Snapshot& s) {
+             s.Take(CaptureRequest{vcl::Rect::Sized(0, 0, 8, 8), "other.bmp", false});
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EnterFolder("made-before");
+        WriteKeep();
+        Snapshot snapshot;
+        snapshot.Prepare(r.prepared);
+        ASSERT_EQ(OtherNames().size(), 1u) << "the new file beside the name: " << Joined(OtherNames());
+        r.then(snapshot);
+        EXPECT_TRUE(OtherNames({"other.bmp"}).empty()) << "left beside the picture: " << Joined(OtherNames());
+        const std::vector<uint8_t> now = ReadFileBytes(kFile);
+        EXPECT_EQ(std::string(now.begin(), now.end()), "keep") << "the old picture stays";
     }
 }
 
