@@ -99,7 +99,8 @@ void Snapshot::Forget() {
     ready_.reset();
     previous_.Let();
     screen_.reset();
-    LetFileGo();
+    fileFor_.clear();
+    file_ = NewFile();  // a new file made, unwritten, goes
 }
 
 void Snapshot::CopyOnceGone(const ScreenPatch& shown, unsigned long ms) {
@@ -112,7 +113,8 @@ void Snapshot::Prepare(const CaptureRequest& request) {
     screens_ = VirtualScreen();
     screensRead_ = true;
     screen_.reset();
-    LetFileGo();
+    fileFor_.clear();
+    file_ = NewFile();
     if (request.area.Empty()) {
         ready_.reset();
         return;
@@ -122,29 +124,25 @@ void Snapshot::Prepare(const CaptureRequest& request) {
         claimTried_ = true;
     }
     screen_.emplace(WindowDC::OfWindow(nullptr));
-    if (!request.fileName.empty()) OpenFile(request.fileName);
+    if (!request.fileName.empty()) {
+        fileFor_ = request.fileName;
+        file_ = OpenFile(request.fileName);
+    }
     if (Fits(ready_, request)) return;
     ready_ = MakeBitmap(request);
     ready_->TouchPixels();
 }
 
-void Snapshot::OpenFile(const std::string& fileName) {
-    LetFileGo();
-    fileFor_ = fileName;
-    fileInWindowsFolder_ = InWindowsFolder(fileName);
-    if (fileInWindowsFolder_) return;
+Snapshot::NewFile Snapshot::OpenFile(const std::string& fileName) {
+    NewFile made;
+    made.inWindowsFolder = InWindowsFolder(fileName);
+    if (made.inWindowsFolder) return made;
     try {
-        file_ = std::make_unique<ReplacedFile>(fileName);
+        made.file = std::make_unique<ReplacedFile>(fileName);
     } catch (const EFCreateError& e) {
-        fileFailure_ = e;
+        made.failure = e;
     }
-}
-
-void Snapshot::LetFileGo() {
-    fileFor_.clear();
-    file_.reset();  // the new file, unwritten, goes
-    fileInWindowsFolder_ = false;
-    fileFailure_.reset();
+    return made;
 }
 
 bool Snapshot::Take(const CaptureRequest& request) {
@@ -168,13 +166,14 @@ bool Snapshot::Take(const CaptureRequest& request) {
     leaving_ = ScreenPatch();
     std::optional<WindowDC> prepared = std::move(screen_);
     screen_.reset();
+    // The new file Prepare made for this request's name; for any other name, or none, it is made
+    // after the copy. Whatever is not written goes when this ends.
+    const bool fileMade = !fileFor_.empty() && fileFor_ == request.fileName;
+    NewFile newFile = std::move(file_);
+    file_ = NewFile();
+    fileFor_.clear();
     const Rect& area = request.area;
-    if (area.Empty()) {
-        LetFileGo();
-        return true;
-    }
-    // The new file Prepare made for this request; for any other, or none, it is made after the copy.
-    if (fileFor_ != request.fileName) LetFileGo();
+    if (area.Empty()) return true;
     bool placed = !request.toClipboard || (claimTried ? claimed_ : clipboard_.Claim());
     const bool claimed = request.toClipboard && placed;
     if (!Fits(made, request)) made = MakeBitmap(request);
@@ -210,7 +209,6 @@ bool Snapshot::Take(const CaptureRequest& request) {
     } catch (const ECaptureError&) {
         // The clipboard announces nothing it cannot give.
         if (claimed) clipboard_.Withdraw();
-        LetFileGo();
         throw;
     }
     // A 32-bit screen leaves the fourth byte of each pixel to whatever drew it; every picture
@@ -228,19 +226,15 @@ bool Snapshot::Take(const CaptureRequest& request) {
         kept_ = bitmap.SaveToBytes();
         return placed;
     }
-    if (fileFor_.empty()) OpenFile(request.fileName);
-    const std::unique_ptr<ReplacedFile> file = std::move(file_);
-    const bool inWindowsFolder = fileInWindowsFolder_;
-    const std::optional<EFCreateError> failure = std::move(fileFailure_);
-    LetFileGo();
-    if (inWindowsFolder) {
+    if (!fileMade) newFile = OpenFile(request.fileName);
+    if (newFile.inWindowsFolder) {
         const std::string shown = long_path::ShownFull(request.fileName);
         throw EFCreateError(SaveFailureText(shown, kInWindowsFolder, request, !placed), shown,
                             EFCreateError::TReason::NoPermission, ERROR_ACCESS_DENIED);
     }
     try {
-        if (failure) throw *failure;
-        bitmap.SaveTo(*file);
+        if (newFile.failure) throw *newFile.failure;
+        bitmap.SaveTo(*newFile.file);
     } catch (const EFCreateError& e) {
         throw EFCreateError(SaveFailureText(e.FileName(), CauseOf(e), request, !placed), e.FileName(), e.Reason(),
                             e.Code());

@@ -74,15 +74,19 @@ private:
     vcl::ScreenPatch leaving_;  // what the next copy must not show, from CopyOnceGone
     unsigned long leavingMs_ = 0;
     std::vector<uint8_t> kept_;
-    // Made by Prepare for the next Take, and let go by it: the screen's context, and the new
-    // file for `fileFor_` or what stopped it (in the Windows folder, or an EFCreateError).
+
+    // The new file for a capture's write, or what stopped it: the name lies in the Windows
+    // folder, or the platform refused (the error).
+    struct NewFile {
+        std::unique_ptr<vcl::ReplacedFile> file;
+        bool inWindowsFolder = false;
+        std::optional<vcl::EFCreateError> failure;
+    };
+    static NewFile OpenFile(const std::string& fileName);
+
+    // Made by Prepare for the next Take, which takes them over at once: the screen's context,
+    // and the new file for `fileFor_`.
     std::optional<vcl::WindowDC> screen_;
     std::string fileFor_;
-    std::unique_ptr<vcl::ReplacedFile> file_;
-    bool fileInWindowsFolder_ = false;
-    std::optional<vcl::EFCreateError> fileFailure_;
-
-    // Makes the new file for `fileName` into file_, or notes what stopped it.
-    void OpenFile(const std::string& fileName);
-    void LetFileGo();
+    NewFile file_;
 };
