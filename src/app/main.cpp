@@ -20,14 +20,17 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         // Asked by a later start: the selector in front of every other window, active, unless it
         // is hidden in the middle of a command. It is shown anew, a blink where it stands: a
         // window manager gives a window it sees mapped the focus, where a foreground change that
-        // Wine makes on its own never reaches the manager.
-        instance.Answer([] {
-            if (!Form1 || !Form1->Visible()) return;
-            const HWND h = Form1->Handle();
-            ShowWindow(h, SW_HIDE);
-            ShowWindow(h, SW_SHOW);
-            SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-            Form1->TakeKeyboard();
+        // Wine makes on its own never reaches the manager. The answering window is made once the
+        // selector is on the screen (a later start waits for it meanwhile).
+        vcl::Application->OnLoop(&instance, [&instance] {
+            instance.Answer([] {
+                if (!Form1 || !Form1->Visible()) return;
+                const HWND h = Form1->Handle();
+                ShowWindow(h, SW_HIDE);
+                ShowWindow(h, SW_SHOW);
+                SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                Form1->TakeKeyboard();
+            });
         });
         vcl::Application->Run();
     } catch (const std::exception& e) {

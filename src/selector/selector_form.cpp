@@ -133,6 +133,9 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
     BindControl(Cerrar, "Cerrar");
     BindControl(Edit1, "Edit1");
     BindControl(Timer1, "Timer1");
+    // The clipboard's hidden window waits until the selector is on the screen: no capture can
+    // come before the loop runs.
+    Application->OnLoop(this, [this] { snapshot_.Clipboard().Make(); });
 }
 
 TEventHandler TForm1::ResolveHandler(const std::string& name) { return kHandlers.Bind(this, name); }

@@ -16,6 +16,10 @@ const TWindowClass kClipboardClass{L"Clipboard"};
 TClipboard::TClipboard(const wchar_t* bridgeClass) : bridge_(bridgeClass, kWakeMs) {
     png_ = RegisterClipboardFormatA("PNG");
     if (!png_) throw Exception("The clipboard's PNG format could not be registered");
+}
+
+void TClipboard::Make() {
+    if (WindowHandle()) return;
     CreateWindowHandle(kClipboardClass, WS_EX_TOOLWINDOW, L"", WS_POPUP, 0, 0, 0, 0, nullptr, "the clipboard's window");
     placer_ = std::make_unique<ClipboardPlacer>(WindowHandle(), png_);
 }
@@ -47,6 +51,7 @@ bool TClipboard::Open() {
 }
 
 bool TClipboard::Claim() {
+    Make();
     if (!Open()) return false;
     placer_->NewClaim();
     // Emptying it sends this window WM_DESTROYCLIPBOARD when it owned the clipboard: the
@@ -83,6 +88,7 @@ void TClipboard::Provide(std::shared_ptr<TBitmap> picture) {
 }
 
 void TClipboard::Withdraw() {
+    if (!placer_) return;  // nothing was ever claimed
     placer_->NewClaim();
     picture_.reset();
     WakeBridge(false);

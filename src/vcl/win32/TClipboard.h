@@ -29,12 +29,16 @@ public:
     static constexpr DWORD kRetryMs = 10;  // the longest wait between two tries
     static constexpr UINT kWakeMs = 20;    // how often the bridge is woken
 
-    // The hidden window and the registered "PNG" format; an Exception when either cannot be had.
-    // `bridgeClass` names the bridge's window class (Wine's unless a test gives another).
+    // The registered "PNG" format; an Exception when it cannot be had. `bridgeClass` names the
+    // bridge's window class (Wine's unless a test gives another).
     explicit TClipboard(const wchar_t* bridgeClass = ClipboardBridge::kWineClass);
     // Renders what is still owed while the picture is the clipboard's, then the window goes.
     ~TClipboard() override;
 
+    // Makes the hidden window that owns the clipboard, unless it is there: a program makes it
+    // once its first window is on the screen, and the first Claim makes it at the latest. An
+    // Exception when it cannot be had.
+    void Make();
     // Empties the clipboard and announces on it the three formats, all to be rendered from the
     // picture Provide gives (beside a bridge, announces nothing yet): the previous picture and
     // all made of it are freed now. A program
@@ -46,7 +50,9 @@ public:
     void Provide(std::shared_ptr<TBitmap> picture);
     // The capture's file is written, or its write failed: beside a bridge, the picture goes on
     // the clipboard now (ClipboardPlacer waits for this, a little).
-    void FileDone() { placer_->FileDone(); }
+    void FileDone() {
+        if (placer_) placer_->FileDone();
+    }
     // Takes back the announcement of a Claim whose picture never came (the screen copy failed):
     // the clipboard is emptied, if it is still this window's, so that it promises nothing.
     void Withdraw();
