@@ -267,9 +267,8 @@ int Phases(int runs, const std::string& dir) {
 // knows a capture is coming can be: the bitmap made and its pages in, the new file made beside the
 // name, and a second link to the file at the name (the driver has put there a file of the size
 // the program's own capture replaces), so that the rename frees nothing; that link goes after the
-// write. The driver then
-// times a press and release on the tile from the release to the file closed. The input's way
-// through Wine counts as it does for a click.
+// write. The driver then times a press and release on the tile from the release to the file
+// closed. The input's way through Wine counts as it does for a click.
 constexpr UINT kServeRect = WM_APP + 1;
 
 struct Served {
