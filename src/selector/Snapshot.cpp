@@ -120,7 +120,7 @@ void Snapshot::Prepare(const CaptureRequest& request) {
         return;
     }
     if (request.toClipboard) {
-        claimed_ = clipboard_.Claim();
+        clipboard_.BeginClaim();
         claimTried_ = true;
     }
     screen_.emplace(WindowDC::OfWindow(nullptr));
@@ -174,8 +174,15 @@ bool Snapshot::Take(const CaptureRequest& request) {
     fileFor_.clear();
     const Rect& area = request.area;
     if (area.Empty()) return true;
-    bool placed = !request.toClipboard || (claimTried ? claimed_ : clipboard_.Claim());
-    const bool claimed = request.toClipboard && placed;
+    // The claim goes on meanwhile (beside a bridge, on the clipboard's own thread): whether it
+    // had the clipboard is asked once the file is written, or has failed to be.
+    if (request.toClipboard && !claimTried) clipboard_.BeginClaim();
+    bool claimEnded = !request.toClipboard, placed = true;
+    const auto placedNow = [&] {
+        if (!claimEnded) placed = clipboard_.EndClaim();
+        claimEnded = true;
+        return placed;
+    };
     if (!Fits(made, request)) made = MakeBitmap(request);
     TBitmap& bitmap = *made;
     try {
@@ -208,7 +215,7 @@ bool Snapshot::Take(const CaptureRequest& request) {
         }
     } catch (const ECaptureError&) {
         // The clipboard announces nothing it cannot give.
-        if (claimed) clipboard_.Withdraw();
+        if (request.toClipboard) clipboard_.Withdraw();
         throw;
     }
     // A 32-bit screen leaves the fourth byte of each pixel to whatever drew it; every picture
@@ -220,24 +227,24 @@ bool Snapshot::Take(const CaptureRequest& request) {
     // program asks: while the file is written a request waits for the handler's end (the
     // message loop), and is answered even when the file cannot be written. Beside a bridge to
     // another clipboard the picture is placed on it whole, from another thread, once the file
-    // is written.
-    if (claimed) clipboard_.Provide(made);
+    // is written. A claim that did not have the clipboard places nothing.
+    if (request.toClipboard) clipboard_.Provide(made);
     if (request.fileName.empty()) {
         kept_ = bitmap.SaveToBytes();
-        return placed;
+        return placedNow();
     }
     if (!fileMade) newFile = OpenFile(request.fileName);
     if (newFile.inWindowsFolder) {
         const std::string shown = long_path::ShownFull(request.fileName);
-        throw EFCreateError(SaveFailureText(shown, kInWindowsFolder, request, !placed), shown,
+        throw EFCreateError(SaveFailureText(shown, kInWindowsFolder, request, !placedNow()), shown,
                             EFCreateError::TReason::NoPermission, ERROR_ACCESS_DENIED);
     }
     try {
         if (newFile.failure) throw *newFile.failure;
         bitmap.SaveTo(*newFile.file);
     } catch (const EFCreateError& e) {
-        throw EFCreateError(SaveFailureText(e.FileName(), CauseOf(e), request, !placed), e.FileName(), e.Reason(),
+        throw EFCreateError(SaveFailureText(e.FileName(), CauseOf(e), request, !placedNow()), e.FileName(), e.Reason(),
                             e.Code());
     }
-    return placed;
+    return placedNow();
 }

@@ -66,8 +66,7 @@ private:
     vcl::TClipboard clipboard_;
     std::shared_ptr<vcl::TBitmap> ready_;  // made by Expect or Prepare, taken by Take
     vcl::PreviousFile previous_;           // the picture the next file replaces, held by Expect
-    bool claimTried_ = false;              // Prepare asked for the clipboard, for the next Take
-    bool claimed_ = false;                 // and had it
+    bool claimTried_ = false;              // Prepare began a claim of the clipboard, for the next Take
     // The virtual screen (every monitor's bounding rectangle), read by Prepare for the next Take.
     bool screensRead_ = false;
     vcl::Rect screens_;

@@ -429,6 +429,26 @@ TEST(Selector, BesideABridgeThePictureGoesOnTheClipboardWhole) {
     EXPECT_EQ(ClipboardFormats().size(), 0u) << "the later claim's clipboard holds nothing";
 }
 
+// Beside a bridge the claim, which frees the previous picture, is made on the clipboard's own
+// thread: the program's thread goes on with the capture meanwhile. Here it holds the clipboard
+// open itself while it begins the claim, which a claim made on this thread could not get past.
+TEST(Selector, BesideABridgeTheClaimIsMadeOffTheProgramsThread) {
+    const StandInBridge bridge(L"RecorteTestBridge3", DefWindowProcW);
+    ASSERT_TRUE(bridge.Made());
+    ASSERT_TRUE(PutTextOnClipboard());
+    vcl::TClipboard clipboard(bridge.ClassName());
+    HWND holder = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(holder);
+    ASSERT_TRUE(OpenClipboard(holder));
+    clipboard.BeginClaim();
+    const bool stillHeld = GetOpenClipboardWindow() == holder;
+    CloseClipboard();
+    EXPECT_TRUE(stillHeld);
+    EXPECT_TRUE(clipboard.EndClaim()) << "the claim was not made once the clipboard was let go";
+    EXPECT_TRUE(ClipboardFormats().empty()) << "the text is still there";
+    DestroyWindow(holder);
+}
+
 TEST(Selector, FailedCopyWritesNothingAndSaysSo) {
     EnterScratchFolder("nocopy");
     HANDLE f = CreateFileA("BMP_tmp.bmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -1,32 +1,82 @@
 #include "vcl/win32/ClipboardPlacer.h"
 
 #include <exception>
+#include <utility>
 
+#include "vcl/win32/Exceptions.h"
 #include "vcl/win32/TBitmap.h"
 
 namespace vcl {
 
-ClipboardPlacer::ClipboardPlacer(HWND owner, UINT png) : owner_(owner), png_(png) {
+namespace {
+
+constexpr const wchar_t* kWindowClass = L"RecorteClipboardPlacer";
+
+// Waits up to `ms` for a message sent to this thread's windows, and answers it.
+void AnswerSentFor(DWORD ms) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_SENDMESSAGE, 0);
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
+struct Start {
+    ClipboardPlacer* placer;
+    HANDLE ready;
+};
+
+}  // namespace
+
+ClipboardPlacer::ClipboardPlacer(UINT png, std::function<void()> lost) : png_(png), lost_(std::move(lost)) {
     InitializeCriticalSection(&lock_);
-    InitializeConditionVariable(&changed_);
+    InitializeConditionVariable(&claimed_);
+    Start start{this, CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    if (start.ready) thread_ = CreateThread(nullptr, 0, Run, &start, 0, nullptr);
+    if (thread_) WaitForSingleObject(start.ready, INFINITE);
+    if (start.ready) CloseHandle(start.ready);
+    if (!window_) {
+        if (thread_) {
+            WaitForSingleObject(thread_, INFINITE);
+            CloseHandle(thread_);
+        }
+        DeleteCriticalSection(&lock_);
+        throw Exception("The clipboard's thread could not be started");
+    }
 }
 
 ClipboardPlacer::~ClipboardPlacer() {
-    if (thread_) {
-        EnterCriticalSection(&lock_);
-        quit_ = true;
-        LeaveCriticalSection(&lock_);
-        WakeConditionVariable(&changed_);
-        WaitForSingleObject(thread_, INFINITE);
-        CloseHandle(thread_);
-    }
+    PostMessageW(window_, kQuitMessage, 0, 0);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
     DeleteCriticalSection(&lock_);
 }
 
-void ClipboardPlacer::NewClaim() {
+void ClipboardPlacer::BeginClaim() {
     EnterCriticalSection(&lock_);
     ++claim_;
     fileDone_ = false;
+    picture_.reset();
+    claimedAt_ = GetTickCount();
+    LeaveCriticalSection(&lock_);
+    PostMessageW(window_, kClaimMessage, 0, 0);
+}
+
+bool ClipboardPlacer::EndClaim() {
+    // Messages sent to the caller's windows are answered meanwhile: the clipboard's previous
+    // owner is told it is emptied, and may be one of them.
+    for (;;) {
+        EnterCriticalSection(&lock_);
+        const bool done = claimMade_ == claim_;
+        const bool made = made_;
+        LeaveCriticalSection(&lock_);
+        if (done) return made;
+        AnswerSentFor(1);
+    }
+}
+
+void ClipboardPlacer::Withdraw() {
+    EnterCriticalSection(&lock_);
+    dropped_ = claim_;
+    picture_.reset();
     LeaveCriticalSection(&lock_);
 }
 
@@ -35,41 +85,117 @@ void ClipboardPlacer::Place(std::shared_ptr<TBitmap> picture) {
     picture_ = std::move(picture);
     pictureClaim_ = claim_;
     LeaveCriticalSection(&lock_);
-    if (!thread_) thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
-    WakeConditionVariable(&changed_);
 }
 
 void ClipboardPlacer::FileDone() {
     EnterCriticalSection(&lock_);
     fileDone_ = true;
     LeaveCriticalSection(&lock_);
-    WakeConditionVariable(&changed_);
+    PostMessageW(window_, kWakeMessage, 0, 0);
 }
 
-DWORD WINAPI ClipboardPlacer::Run(void* self) {
-    auto& placer = *static_cast<ClipboardPlacer*>(self);
-    EnterCriticalSection(&placer.lock_);
+DWORD WINAPI ClipboardPlacer::Run(void* param) {
+    const Start start = *static_cast<Start*>(param);
+    ClipboardPlacer& placer = *start.placer;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kWindowClass;
+    RegisterClassW(&wc);  // already there for a second placer in the process
+    HWND window = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    if (window) SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&placer));
+    placer.window_ = window;
+    SetEvent(start.ready);
+    if (!window) return 1;
     for (;;) {
-        while (!placer.picture_ && !placer.quit_) SleepConditionVariableCS(&placer.changed_, &placer.lock_, INFINITE);
-        std::shared_ptr<TBitmap> picture = std::move(placer.picture_);
-        placer.picture_.reset();
-        const unsigned claim = placer.pictureClaim_;
-        // The file goes first: the command waits for it, and for nothing made here.
-        const DWORD start = GetTickCount();
-        for (DWORD waited = 0; picture && !placer.fileDone_ && !placer.quit_ && waited < kFileMs;
-             waited = GetTickCount() - start)
-            SleepConditionVariableCS(&placer.changed_, &placer.lock_, kFileMs - waited);
-        placer.fileDone_ = false;
-        const bool quit = placer.quit_;
-        LeaveCriticalSection(&placer.lock_);
-        if (picture) placer.PlaceNow(picture, claim);
-        if (quit) return 0;
-        EnterCriticalSection(&placer.lock_);
+        const DWORD wait = placer.PlaceIfDue(false);
+        MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        bool quit = false;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == kQuitMessage)
+                quit = true;
+            else
+                DispatchMessageW(&msg);
+        }
+        if (quit) {
+            placer.PlaceIfDue(true);
+            DestroyWindow(window);
+            return 0;
+        }
     }
 }
 
+LRESULT CALLBACK ClipboardPlacer::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* placer = reinterpret_cast<ClipboardPlacer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    switch (msg) {
+        case kClaimMessage:
+            if (placer) placer->Claim();
+            return 0;
+        case WM_DESTROYCLIPBOARD:
+            // Another program has emptied the clipboard; the thread's own claim does not count.
+            if (placer && !placer->emptying_ && placer->lost_) placer->lost_();
+            return 0;
+        default: return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+void ClipboardPlacer::Claim() {
+    EnterCriticalSection(&lock_);
+    const unsigned claim = claim_;
+    LeaveCriticalSection(&lock_);
+    bool open = false;
+    // The holder may be waiting for this very window (a clipboard manager asking for the
+    // previous picture): its requests are answered while waiting, or it never lets go.
+    for (int i = 0; i < kClaimTries && !(open = OpenClipboard(window_) != 0); ++i) AnswerSentFor(kRetryMs);
+    bool made = false;
+    if (open) {
+        // The previous picture and every format made of it are freed here.
+        emptying_ = true;
+        made = EmptyClipboard() != 0;
+        emptying_ = false;
+        made = made && GetClipboardOwner() == window_;
+        CloseClipboard();
+    }
+    EnterCriticalSection(&lock_);
+    claimMade_ = claim;
+    made_ = made;
+    LeaveCriticalSection(&lock_);
+    WakeAllConditionVariable(&claimed_);
+}
+
+DWORD ClipboardPlacer::PlaceIfDue(bool now) {
+    std::shared_ptr<TBitmap> picture;
+    unsigned claim = 0;
+    DWORD wait = INFINITE;  // a claim still to be made wakes the thread with its message
+    EnterCriticalSection(&lock_);
+    const DWORD since = GetTickCount() - claimedAt_;
+    const bool claimMade = claimMade_ == claim_;
+    if (picture_ && (pictureClaim_ != claim_ || (claimMade && !Current(pictureClaim_)))) {
+        picture_.reset();  // its claim is gone, or never had the clipboard
+    } else if (picture_ && claimMade && (now || fileDone_ || since >= kFileMs)) {
+        // The file goes first: the command waits for it, and for nothing made here.
+        picture = std::move(picture_);
+        picture_.reset();
+        claim = pictureClaim_;
+        placed_ = claim;
+    } else if (claimMade && Current(claim_) && placed_ != claim_ && !fileDone_) {
+        wait = since >= kFileMs ? kRetryMs : kFileMs - since;  // its picture is still to come
+    }
+    LeaveCriticalSection(&lock_);
+    if (picture) PlaceNow(picture, claim);
+    return wait;
+}
+
+bool ClipboardPlacer::StillCurrent(unsigned claim) {
+    EnterCriticalSection(&lock_);
+    const bool current = Current(claim);
+    LeaveCriticalSection(&lock_);
+    return current;
+}
+
 void ClipboardPlacer::PlaceNow(const std::shared_ptr<TBitmap>& picture, unsigned claim) {
-    if (claim != claim_) return;
+    if (!StillCurrent(claim)) return;
     // The PNG goes last: a program that finds it announced (a browser's paste asks for the
     // list first) finds the others there too and the clipboard about to be closed.
     struct Format {
@@ -84,9 +210,10 @@ void ClipboardPlacer::PlaceNow(const std::shared_ptr<TBitmap>& picture, unsigned
         // Out of memory: what could be made goes on the clipboard.
     }
     bool open = false;
-    for (int i = 0; i < kTries && claim == claim_ && !(open = OpenClipboard(owner_) != 0); ++i) Sleep(kRetryMs);
-    // The clipboard open, no claim can come between the check and the placing.
-    const bool current = open && claim == claim_ && GetClipboardOwner() == owner_;
+    for (int i = 0; i < kTries && StillCurrent(claim) && !(open = OpenClipboard(window_) != 0); ++i)
+        AnswerSentFor(kRetryMs);
+    // The clipboard open, no claim of the thread's can come between the check and the placing.
+    const bool current = open && StillCurrent(claim) && GetClipboardOwner() == window_;
     for (Format& f : formats) {
         if (f.memory && current && SetClipboardData(f.id, f.memory)) f.memory = nullptr;
         if (f.memory) GlobalFree(f.memory);

@@ -2,62 +2,91 @@
 
 #include <windows.h>
 
-#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace vcl {
 
 class TBitmap;
 
-// Puts a picture on the clipboard with every format already made, from a thread of its own, for
-// a platform whose bridge to another clipboard must never ask the program to render one: Wine's
-// bridge to the X clipboard, after waiting for a rendered format (WM_RENDERFORMAT's reply),
-// sleeps until its next X event with its answer unsent, so the X program that asked waits for
-// seconds. The formats ("PNG", CF_DIBV5, CF_DIB) are made off the program's own thread once the
-// capture's file is written (or kFileMs after the picture came, if the write takes longer), so
-// that the write shares the machine with none of it. A picture is placed only while the
-// clipboard still holds the claim it was made for: the owner's window owns it, and no later
-// claim has been made.
+// Claims the clipboard and puts a picture on it with every format already made, from a thread
+// of its own, for a platform whose bridge to another clipboard must never ask the program to
+// render one: Wine's bridge to the X clipboard, after waiting for a rendered format
+// (WM_RENDERFORMAT's reply), sleeps until its next X event with its answer unsent, so the X
+// program that asked waits for seconds. The thread owns the clipboard through a message-only
+// window of its own and answers what the clipboard sends its owner, so that a claim, which
+// frees the previous picture and every format made of it (milliseconds for a whole screen), is
+// made beside the program's thread, during the pause before a copy. The formats ("PNG",
+// CF_DIBV5, CF_DIB) are made off the program's own thread once the capture's file is written
+// (or kFileMs after the claim, if the write takes longer), so that the write shares the
+// machine with none of it. A picture is placed only while the clipboard still holds the claim
+// it was made for: the thread's window owns it, and no later claim has been made.
 class ClipboardPlacer {
 public:
+    static constexpr int kClaimTries = 5;  // openings tried for a claim
     static constexpr int kTries = 100;     // openings tried for one picture
-    static constexpr DWORD kRetryMs = 10;  // the wait between two tries
-    static constexpr DWORD kFileMs = 100;  // the longest a picture waits for the file's write
+    static constexpr DWORD kRetryMs = 10;  // the longest wait between two tries
+    static constexpr DWORD kFileMs = 100;  // the longest a picture waits for the file's write, from its claim
 
-    // `owner` is the window that claimed the clipboard; `png` the registered "PNG" format.
-    ClipboardPlacer(HWND owner, UINT png);
+    // `png` is the registered "PNG" format; `lost` runs on the thread when another program has
+    // taken the clipboard. Starts the thread and its window; an Exception when it cannot.
+    ClipboardPlacer(UINT png, std::function<void()> lost);
     // Places the picture still waiting, at once, then the thread ends.
     ~ClipboardPlacer();
     ClipboardPlacer(const ClipboardPlacer&) = delete;
     ClipboardPlacer& operator=(const ClipboardPlacer&) = delete;
 
-    // A new claim, or a claim taken back: a picture given for an earlier one is no longer
-    // placed, and its file's end is forgotten (the next picture waits for its own). A claim
-    // calls it while it holds the clipboard open, so that no placing comes between.
-    void NewClaim();
-    // The picture for the current claim, placed once FileDone says so (or kFileMs have passed).
+    // A new claim: the thread empties the clipboard as soon as it can, a holder waited for
+    // kClaimTries times. A picture given for an earlier claim is no longer placed, and its
+    // file's end is forgotten (the next picture waits for its own).
+    void BeginClaim();
+    // Waits for the claim begun last to be made; whether the clipboard is the thread's now.
+    bool EndClaim();
+    // The last claim taken back (its picture never came): nothing is placed for it.
+    void Withdraw();
+    // The picture for the current claim, placed once FileDone says so (or kFileMs after the
+    // claim). Wakes nothing: the capture's copy goes on at once.
     void Place(std::shared_ptr<TBitmap> picture);
     // The capture's file is written, or its write has failed: the picture waits no longer.
     void FileDone();
 
 private:
-    // The thread: takes each picture as it comes, until the end.
+    enum : UINT { kClaimMessage = WM_APP + 1, kWakeMessage, kQuitMessage };
+
+    // The thread: makes its window, then answers the clipboard and this object's messages
+    // until the end.
     static DWORD WINAPI Run(void* self);
+    // Runs for every message of the thread's window.
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Makes the claim begun last, on the thread.
+    void Claim();
+    // Places the waiting picture if its time has come (or `now`); how long the thread may wait
+    // before it looks again.
+    DWORD PlaceIfDue(bool now);
     // Makes the picture's formats and places them, or frees them when its claim is gone.
     void PlaceNow(const std::shared_ptr<TBitmap>& picture, unsigned claim);
+    // Whether `claim` is still the clipboard's to place on (under the lock).
+    bool Current(unsigned claim) const { return claim == claim_ && claim == claimMade_ && made_ && claim != dropped_; }
+    // The same, taking the lock.
+    bool StillCurrent(unsigned claim);
 
-    const HWND owner_;
     const UINT png_;
-    std::atomic<unsigned> claim_{0};
-    // The lock and its condition, which wake the thread without a round trip to Wine's server (an
-    // event's would cost the capture's write a tenth of a millisecond). The lock guards what follows.
+    const std::function<void()> lost_;
+    HWND window_ = nullptr;  // the thread's, which owns the clipboard
+    HANDLE thread_ = nullptr;
+    bool emptying_ = false;  // the thread's own claim is emptying the clipboard (thread only)
+    // The lock and its condition. The lock guards what follows.
     CRITICAL_SECTION lock_;
-    CONDITION_VARIABLE changed_;        // a picture came, the file is done, or the end
+    CONDITION_VARIABLE claimed_;        // a claim was made
+    unsigned claim_ = 0;                // the claim begun last
+    unsigned claimMade_ = 0;            // the claim the thread made last
+    bool made_ = false;                 // and whether it had the clipboard
+    unsigned dropped_ = 0;              // a claim taken back
+    unsigned placed_ = 0;               // the claim whose picture went to be placed last
+    DWORD claimedAt_ = 0;               // when the last claim was begun (GetTickCount)
     std::shared_ptr<TBitmap> picture_;  // the picture waiting, if any
     unsigned pictureClaim_ = 0;         // the claim it was given for
     bool fileDone_ = false;             // FileDone since the last claim
-    bool quit_ = false;
-    HANDLE thread_ = nullptr;
 };
 
 }  // namespace vcl

@@ -21,7 +21,11 @@ TClipboard::TClipboard(const wchar_t* bridgeClass) : bridge_(bridgeClass, kWakeM
 void TClipboard::Make() {
     if (WindowHandle()) return;
     CreateWindowHandle(kClipboardClass, WS_EX_TOOLWINDOW, L"", WS_POPUP, 0, 0, 0, 0, nullptr, "the clipboard's window");
-    placer_ = std::make_unique<ClipboardPlacer>(WindowHandle(), png_);
+}
+
+ClipboardPlacer& TClipboard::Placer() {
+    if (!placer_) placer_ = std::make_unique<ClipboardPlacer>(png_, [this] { bridge_.Stop(); });
+    return *placer_;
 }
 
 TClipboard::~TClipboard() {
@@ -50,27 +54,42 @@ bool TClipboard::Open() {
     return false;
 }
 
-bool TClipboard::Claim() {
+void TClipboard::BeginClaim() {
     Make();
-    if (!Open()) return false;
-    placer_->NewClaim();
-    // Emptying it sends this window WM_DESTROYCLIPBOARD when it owned the clipboard: the
-    // previous picture goes there.
-    bool claimed = EmptyClipboard() != 0;
     picture_.reset();
     for (bool& r : rendered_) r = false;
-    // Beside a bridge nothing is announced before it is made (Provide places it all); elsewhere
-    // no memory: the clipboard knows the formats and that this window makes them on request.
+    // Beside a bridge nothing is announced before it is made (Provide places it all), and the
+    // claim is the placer's, made on its thread; elsewhere no memory: the clipboard knows the
+    // formats and that this window makes them on request.
     upFront_ = bridge_.Present();
-    if (claimed && !upFront_) {
+    if (upFront_) {
+        Placer().BeginClaim();
+        return;
+    }
+    claimed_ = false;
+    if (!Open()) return;
+    // Emptying it sends this window WM_DESTROYCLIPBOARD when it owned the clipboard: the
+    // previous picture goes there.
+    claimed_ = EmptyClipboard() != 0;
+    picture_.reset();
+    if (claimed_) {
         SetClipboardData(png_, nullptr);
         SetClipboardData(CF_DIBV5, nullptr);
         SetClipboardData(CF_DIB, nullptr);
     }
-    claimed = claimed && GetClipboardOwner() == WindowHandle();
+    claimed_ = claimed_ && GetClipboardOwner() == WindowHandle();
     CloseClipboard();
+}
+
+bool TClipboard::EndClaim() {
+    const bool claimed = upFront_ ? Placer().EndClaim() : claimed_;
     WakeBridge(claimed);
     return claimed;
+}
+
+bool TClipboard::Claim() {
+    BeginClaim();
+    return EndClaim();
 }
 
 void TClipboard::WakeBridge(bool on) {
@@ -82,17 +101,20 @@ void TClipboard::WakeBridge(bool on) {
 
 void TClipboard::Provide(std::shared_ptr<TBitmap> picture) {
     if (upFront_)
-        placer_->Place(std::move(picture));
+        Placer().Place(std::move(picture));
     else
         picture_ = std::move(picture);
 }
 
 void TClipboard::Withdraw() {
-    if (!placer_) return;  // nothing was ever claimed
-    placer_->NewClaim();
     picture_.reset();
     WakeBridge(false);
-    if (GetClipboardOwner() != WindowHandle() || !Open()) return;
+    if (upFront_) {
+        // The claim announced nothing: the clipboard it emptied stays so.
+        if (placer_) placer_->Withdraw();
+        return;
+    }
+    if (!WindowHandle() || GetClipboardOwner() != WindowHandle() || !Open()) return;
     if (GetClipboardOwner() == WindowHandle()) EmptyClipboard();
     CloseClipboard();
 }

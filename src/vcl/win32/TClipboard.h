@@ -19,9 +19,9 @@ class TBitmap;
 // is still owed when the program ends is rendered then, so the picture outlives the program.
 // Where a platform bridges the clipboard to another one (Wine's to the X one), the bridge must
 // never be asked to wait for a rendering: a claim then only empties the clipboard, and the
-// picture goes on it with every format made, from a thread of its own (ClipboardPlacer), once
-// the program has written the file. The bridge is also woken every kWakeMs while the picture is the
-// clipboard's (ClipboardBridge), so that its answers to other programs do not wait for
+// picture goes on it with every format made, once the program has written the file; both are
+// done by a thread of their own (ClipboardPlacer), whose window owns the clipboard. The bridge is also woken every
+// kWakeMs while the picture is the clipboard's (ClipboardBridge), so that its answers to other programs do not wait for
 // something else to wake it.
 class TClipboard : public TWindow {
 public:
@@ -41,10 +41,16 @@ public:
     void Make();
     // Empties the clipboard and announces on it the three formats, all to be rendered from the
     // picture Provide gives (beside a bridge, announces nothing yet): the previous picture and
-    // all made of it are freed now. A program
-    // that holds the clipboard open is waited for a few times, its requests to this window
-    // answered meanwhile. False when it kept the clipboard through every try.
+    // all made of it are freed now. A program that holds the clipboard open is waited for a few
+    // times, its requests to this window answered meanwhile. False when it kept the clipboard
+    // through every try. The same as BeginClaim and EndClaim.
     bool Claim();
+    // Begins a claim. Beside a bridge it is made on the placer's thread, so that freeing the
+    // previous picture goes on while the program's thread does something else; elsewhere it
+    // is made now.
+    void BeginClaim();
+    // Waits for the claim begun last; whether it had the clipboard.
+    bool EndClaim();
     // The picture the announced formats are made of (a bitmap of the screen's depth, opaque);
     // beside a bridge, the picture whose formats are made now and placed on the clipboard.
     void Provide(std::shared_ptr<TBitmap> picture);
@@ -77,11 +83,14 @@ private:
 
     // Starts waking the bridge, if the platform has one, or stops.
     void WakeBridge(bool on);
+    // The placer, started the first time it is needed.
+    ClipboardPlacer& Placer();
 
     UINT png_ = 0;
     ClipboardBridge bridge_;
     std::unique_ptr<ClipboardPlacer> placer_;
     bool upFront_ = false;  // the last claim's formats are made before they are announced
+    bool claimed_ = false;  // the last claim without a bridge had the clipboard
     std::shared_ptr<TBitmap> picture_;
     bool rendered_[3] = {};
 };
