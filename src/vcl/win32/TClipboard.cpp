@@ -21,6 +21,7 @@ TClipboard::TClipboard(const wchar_t* bridgeClass) : bridge_(bridgeClass, kWakeM
 void TClipboard::Make() {
     if (WindowHandle()) return;
     CreateWindowHandle(kClipboardClass, WS_EX_TOOLWINDOW, L"", WS_POPUP, 0, 0, 0, 0, nullptr, "the clipboard's window");
+    if (bridge_.Present()) Placer();  // its thread is ready before the first claim
 }
 
 ClipboardPlacer& TClipboard::Placer() {

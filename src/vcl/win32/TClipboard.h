@@ -35,9 +35,9 @@ public:
     // Renders what is still owed while the picture is the clipboard's, then the window goes.
     ~TClipboard() override;
 
-    // Makes the hidden window that owns the clipboard, unless it is there: a program makes it
-    // once its first window is on the screen, and the first Claim makes it at the latest. An
-    // Exception when it cannot be had.
+    // Makes the hidden window that owns the clipboard, unless it is there, and beside a bridge
+    // the placer's thread: a program makes them once its first window is on the screen, and the
+    // first claim makes them at the latest. An Exception when they cannot be had.
     void Make();
     // Empties the clipboard and announces on it the three formats, all to be rendered from the
     // picture Provide gives (beside a bridge, announces nothing yet): the previous picture and
