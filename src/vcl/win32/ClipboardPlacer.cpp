@@ -12,19 +12,18 @@ namespace {
 
 constexpr const wchar_t* kWindowClass = L"RecorteClipboardPlacer";
 
-// Waits up to `ms` for a message sent to this thread's windows, and answers it.
-void AnswerSentFor(DWORD ms) {
-    MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_SENDMESSAGE, 0);
-    MSG msg;
-    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-}
-
 struct Start {
     ClipboardPlacer* placer;
     HANDLE ready;
 };
 
 }  // namespace
+
+void ClipboardPlacer::AnswerSentFor(DWORD ms) {
+    MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_SENDMESSAGE, 0);
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
 
 ClipboardPlacer::ClipboardPlacer(UINT png, std::function<void()> lost) : png_(png), lost_(std::move(lost)) {
     InitializeCriticalSection(&lock_);

@@ -50,6 +50,10 @@ public:
     // The capture's file is written, or its write has failed: the picture waits no longer.
     void FileDone();
 
+    // Waits up to `ms` for a message sent to the calling thread's windows, and answers it: a
+    // clipboard's holder may be waiting for one of them, and lets go only once answered.
+    static void AnswerSentFor(DWORD ms);
+
 private:
     enum : UINT { kClaimMessage = WM_APP + 1, kWakeMessage, kQuitMessage };
 

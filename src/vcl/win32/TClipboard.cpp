@@ -48,9 +48,7 @@ bool TClipboard::Open() {
         if (OpenClipboard(WindowHandle())) return true;
         // The holder may be waiting for this very window to render (a clipboard manager asking
         // for the previous picture): its request is answered while waiting, or it never lets go.
-        MsgWaitForMultipleObjectsEx(0, nullptr, kRetryMs, QS_SENDMESSAGE, 0);
-        MSG msg;
-        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        ClipboardPlacer::AnswerSentFor(kRetryMs);
     }
     return false;
 }
