@@ -70,7 +70,6 @@ void TClipboard::BeginClaim() {
     // Emptying it sends this window WM_DESTROYCLIPBOARD when it owned the clipboard: the
     // previous picture goes there.
     claimed_ = EmptyClipboard() != 0;
-    picture_.reset();
     if (claimed_) {
         SetClipboardData(png_, nullptr);
         SetClipboardData(CF_DIBV5, nullptr);

@@ -20,9 +20,9 @@ class TBitmap;
 // Where a platform bridges the clipboard to another one (Wine's to the X one), the bridge must
 // never be asked to wait for a rendering: a claim then only empties the clipboard, and the
 // picture goes on it with every format made, once the program has written the file; both are
-// done by a thread of their own (ClipboardPlacer), whose window owns the clipboard. The bridge is also woken every
-// kWakeMs while the picture is the clipboard's (ClipboardBridge), so that its answers to other programs do not wait for
-// something else to wake it.
+// done by a thread of their own (ClipboardPlacer), whose window owns the clipboard. The bridge
+// is also woken every kWakeMs while the picture is the clipboard's (ClipboardBridge), so that
+// its answers to other programs do not wait for something else to wake it.
 class TClipboard : public TWindow {
 public:
     static constexpr int kTries = 5;       // openings tried in all
@@ -60,7 +60,8 @@ public:
         if (placer_) placer_->FileDone();
     }
     // Takes back the announcement of a Claim whose picture never came (the screen copy failed):
-    // the clipboard is emptied, if it is still this window's, so that it promises nothing.
+    // the clipboard is emptied, if it is still this window's, so that it promises nothing;
+    // beside a bridge the claim announced nothing and emptied it already, and nothing is placed.
     void Withdraw();
 
     UINT PngFormat() const { return png_; }
