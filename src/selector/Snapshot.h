@@ -30,8 +30,8 @@ struct CaptureRequest {
 class Snapshot {
 public:
     // The most of the screen copied in one block, in bytes of 32-bit pixels: a whole 1920 x 1080
-    // screen takes two blocks, a 3840 x 2160 one six.
-    static inline int64_t BandBytes = 6 << 20;
+    // screen takes four blocks, a 3840 x 2160 one sixteen.
+    static inline int64_t BandBytes = 2 << 20;
 
     // Gets ready for a capture that may follow (done at the press that can lead to one): the
     // picture now at the request's file gets a second name, so that the new file replaces it
