@@ -906,17 +906,25 @@ def report(paths):
         ratio = mine / other if other else float("inf")
         rows.append((figure, (fmt % mine) + unit, (fmt % other) + unit, "%.2f" % ratio, "<= %.2f x  %s" % (limit, status(ratio <= limit))))
 
+    # A floor that leaves on the screen what Recorte takes off it first (its tile in its picture,
+    # or no frame around a region to hide) does not give the same result under the same
+    # conditions: its row is shown beside the fair one, and judged by none.
+    NOT_THE_SAME = "(no window to take off: no target)"
+
     def difference_row(figure, p, limit_ms=1.0):
         """A figure measured in pairs with its floor: both medians, the difference of the medians
-        (the fixed cost over the floor's) with its interval."""
+        (the fixed cost over the floor's) with its interval; limit_ms None for a floor that is
+        not judged against."""
+        target = NOT_THE_SAME if limit_ms is None else "<= +%.2f ms  %s" % (limit_ms, status(p["difference"] <= limit_ms))
         rows.append((figure, "%.2f ms" % p["mine"]["median"], "%.2f ms" % p["floor"]["median"],
-                     "%+.2f ms %s" % (p["difference"], interval(p, "difference")),
-                     "<= +%.2f ms  %s" % (limit_ms, status(p["difference"] <= limit_ms))))
+                     "%+.2f ms %s" % (p["difference"], interval(p, "difference")), target))
 
     def paired_row(figure, p, limit, fmt="%.2f"):
-        """A figure measured in pairs with its floor: both medians, the ratio with its interval."""
+        """A figure measured in pairs with its floor: both medians, the ratio with its interval;
+        limit None for a floor that is not judged against."""
+        target = NOT_THE_SAME if limit is None else "<= %g x  %s" % (limit, status(p["ratio"] <= limit))
         rows.append((figure, (fmt + " ms") % p["mine"]["median"], (fmt + " ms") % p["floor"]["median"],
-                     "%.2f %s" % (p["ratio"], interval(p, "ratio")), "<= %g x  %s" % (limit, status(p["ratio"] <= limit))))
+                     "%.2f %s" % (p["ratio"], interval(p, "ratio")), target))
 
     for r in results:
         s = r.get("snapshot")
@@ -950,8 +958,7 @@ def report(paths):
                 rows.append(("Click to file %s, less the 5 ms pause (prepared floor: bitmap ready, old file held; BitBlt + opaque + write, %d pairs)"
                              % (r["screen"], len(p["pairs"])),
                              "%.1f ms" % p["mine"]["median"], "%.1f ms" % p["floor"]["median"],
-                             "%.2f %s" % (p["ratio"], interval(p, "ratio")),
-                             "<= 1.05 x  %s" % status(p["ratio"] <= 1.05)))
+                             "%.2f %s" % (p["ratio"], interval(p, "ratio")), NOT_THE_SAME))
                 p = c.get("whole_own_window")
                 if p:
                     rows.append(("Click to file, the same clicks beside the prepared floor that takes its own tile off "
@@ -968,9 +975,10 @@ def report(paths):
                     if not g:
                         continue
                     if (w, h) == (100, 100):
-                        difference_row("Region %d x %d, release to file less the pause, over the paired floor" % (w, h), g)
+                        difference_row("Region %d x %d, release to file less the pause, over the paired floor" % (w, h), g,
+                                       None)
                     else:
-                        paired_row("Region %d x %d, release to file less the pause (paired floor)" % (w, h), g, 1.05)
+                        paired_row("Region %d x %d, release to file less the pause (paired floor)" % (w, h), g, None)
                     g = c.get("region_%dx%d_band" % (w, h))
                     if not g:
                         continue
@@ -982,7 +990,7 @@ def report(paths):
                 g = c.get("region_after_whole")
                 if g:
                     difference_row("Region 100 x 100 right after a whole-screen capture, over the paired floor "
-                                   "(replacing a full-size file too)", g)
+                                   "(replacing a full-size file too)", g, None)
                 g = c.get("region_after_whole_band")
                 if g:
                     difference_row("Region 100 x 100 right after a whole-screen capture, the same beside the floor "
