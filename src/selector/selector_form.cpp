@@ -168,7 +168,7 @@ void TForm1::FormActivate(TObject*) {
         SetCornerDragActive();
     }
     Application->SetHintHidePause(900);
-    TileShape().HandToWindow(Handle(), true);
+    RestoreShape(TileShape());
     Repaint();
     if (Form4) Form4->Close();
 }

@@ -112,6 +112,8 @@ TEST(Selector, ShapeIsTheTileLessFourNotches) {
 
 TEST(Selector, ActivationKeepsTheTopLeftCorner) {
     Form1->SetBounds(100, 120, 80, 70);
+    // A window made again has no shape: the activation gives it back.
+    SetWindowRgn(Form1->Handle(), nullptr, TRUE);
     Form1->FormActivate(Form1);
     ExpectSelectorRestored(100, 120);
     // A drag the right button started (it holds no mouse capture) ends with the activation.

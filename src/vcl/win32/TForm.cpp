@@ -142,6 +142,13 @@ void TForm::SetShape(GdiRegion region) {
     Defer();
 }
 
+void TForm::RestoreShape(GdiRegion shape) {
+    HWND h = Handle();
+    const GdiRegion current(CreateRectRgn(0, 0, 0, 0));
+    if (GetWindowRgn(h, current.Get()) != ERROR && EqualRgn(current.Get(), shape.Get())) return;
+    shape.HandToWindow(h, true);
+}
+
 GdiRegion TForm::CopyOf(HRGN region) {
     GdiRegion copy(CreateRectRgn(0, 0, 0, 0));
     CombineRgn(copy.Get(), region, nullptr, RGN_COPY);

@@ -82,6 +82,10 @@ public:
     void TakeOffArea(const RECT& area);
     // Asks OnCloseQuery; the main form then ends the program, any other form is hidden.
     void Close();
+    // Gives the window `shape` (window pixels) now, with a redraw, unless the window has that
+    // shape already: setting a shape costs a round trip to the display server (about 2 ms under
+    // Wine), asking for the one it has hardly anything.
+    void RestoreShape(GdiRegion shape);
     // Paints the whole window now, or with the bounds and shape that wait for the window.
     void Repaint();
     // Paints whatever is marked for painting now, or with the bounds and shape that wait.
