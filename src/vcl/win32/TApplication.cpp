@@ -46,8 +46,10 @@ void TApplication::Initialize(const std::string& programName) {
 
 HWND TApplication::Handle() {
     if (!WindowHandle())
-        CreateWindowHandle(kApplicationClass, WS_EX_TOOLWINDOW, win32_text::Widen(title_).c_str(), WS_POPUP, 0, 0, 0, 0,
-                           nullptr, "the application");
+        // A message-only window: it only receives the loop's own messages and the hints' timers,
+        // so it never costs a window on the display.
+        CreateWindowHandle(kApplicationClass, 0, win32_text::Widen(title_).c_str(), 0, 0, 0, 0, 0, HWND_MESSAGE,
+                           "the application");
     return WindowHandle();
 }
 

@@ -23,7 +23,7 @@ class THintWindow;
 
 // The program as a whole: creates the forms (the first is the main form), runs the message
 // loop until the main form closes, shows hints, and displays every exception that escapes a handler.
-// Its hidden window owns the forms and carries the hint timers.
+// Its hidden, message-only window takes the loop's own messages and carries the hint timers.
 class TApplication : public TComponent, public TWindow, public TFormHost {
 public:
     TApplication();
@@ -31,7 +31,7 @@ public:
 
     // Prepares the process for the program named `programName` (the title of its boxes, the
     // start of its window classes' names): system libraries only from the system directory, the
-    // hidden window that owns the forms and carries the hint timers.
+    // hidden window that takes the loop's own messages and carries the hint timers.
     void Initialize(const std::string& programName);
     // Creates a form into `form`; the first one created becomes the main form. A form whose
     // layout says Visible is shown at once.
@@ -67,7 +67,7 @@ public:
     void Terminate() override;
 
     TForm* MainForm() const override { return mainForm_; }
-    HWND Handle() override;
+    HWND Handle();
     // The main form's window while it is on the screen, else nullptr: what a message box stands
     // in front of.
     HWND ShownMainWindow() const;

@@ -40,14 +40,15 @@ void TForm::CreateHandle() {
     // A decoration never takes the keyboard: a window manager that focuses each new window is
     // sent back to the active one.
     if (!ActivateOnShow) exStyle |= WS_EX_NOACTIVATE;
-    HWND owner = isMain || !host_ ? nullptr : host_->Handle();
     // A form that never activates (a decoration) is a plain popup, which Wine keeps out of a
     // window manager's hands: the display server moves, reshapes and hides it the moment the
     // program asks, where a manager would do it only when it gets to it (and would answer a move
     // with geometries of earlier ones). The main window stays in front of it by its shape.
     const DWORD style = WS_POPUP | WS_CLIPCHILDREN;
+    // Owned by no other window: the tool window's style keeps a decoration out of the taskbar,
+    // and a hidden owner would cost the start-up a window on the display before the splash.
     CreateWindowHandle(kFormClass, exStyle, win32_text::Widen(caption_).c_str(), style, left_, top_, width_, height_,
-                       owner, Name());
+                       nullptr, Name());
     // A window made to be shown gets its controls' windows once it is on screen (Show).
     if (!showing_) CreateChildWindows();
 }
