@@ -183,6 +183,13 @@ bool Snapshot::Take(const CaptureRequest& request) {
         claimEnded = true;
         return placed;
     };
+    // A picture that the file did not take is on the clipboard only: the user is told so once
+    // it is there (beside a bridge another thread places it, which may find the clipboard held).
+    const auto onlyOnClipboard = [&] {
+        if (!request.toClipboard || !placedNow()) return false;
+        clipboard_.FileDone();
+        return clipboard_.WaitPlaced();
+    };
     if (!Fits(made, request)) made = MakeBitmap(request);
     TBitmap& bitmap = *made;
     try {
@@ -236,15 +243,15 @@ bool Snapshot::Take(const CaptureRequest& request) {
     if (!fileMade) newFile = OpenFile(request.fileName);
     if (newFile.inWindowsFolder) {
         const std::string shown = long_path::ShownFull(request.fileName);
-        throw EFCreateError(SaveFailureText(shown, kInWindowsFolder, request, !placedNow()), shown,
+        throw EFCreateError(SaveFailureText(shown, kInWindowsFolder, request, !onlyOnClipboard()), shown,
                             EFCreateError::TReason::NoPermission, ERROR_ACCESS_DENIED);
     }
     try {
         if (newFile.failure) throw *newFile.failure;
         bitmap.SaveTo(*newFile.file);
     } catch (const EFCreateError& e) {
-        throw EFCreateError(SaveFailureText(e.FileName(), CauseOf(e), request, !placedNow()), e.FileName(), e.Reason(),
-                            e.Code());
+        throw EFCreateError(SaveFailureText(e.FileName(), CauseOf(e), request, !onlyOnClipboard()), e.FileName(),
+                            e.Reason(), e.Code());
     }
     return placedNow();
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "DialogWatcher.h"
 #include "WinTestSupport.h"
@@ -778,6 +779,40 @@ TEST(Files, NothingLandsInTheWindowsFolder) {
         ExpectSelectorUsable();
     }
     EnterFolder("after-windows");
+}
+
+TEST(Files, TheBoxSaysOnTheClipboardOnceThePictureIsThere) {
+    // Another program holds the clipboard right after the capture emptied it, as a clipboard
+    // manager reading the change does, for less than the capture keeps trying: the box that
+    // says the picture is on the clipboard comes once it is there.
+    char windows[MAX_PATH];
+    ASSERT_GT(GetWindowsDirectoryA(windows, MAX_PATH), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryA(windows));
+    const std::string file = std::string(windows) + "\\" + kFile;
+    DialogWatcher dialogs;
+    ShowSelectorActive();
+    dialogs.Clear();
+    ASSERT_TRUE(PutTextOnClipboard());
+    const DWORD before = GetClipboardSequenceNumber();
+    bool held = false;
+    std::thread holder([before, &held] {
+        const DWORD start = GetTickCount();
+        while (GetClipboardSequenceNumber() == before && GetTickCount() - start < 5000) Sleep(0);
+        if (GetClipboardSequenceNumber() == before) return;
+        while (!(held = OpenClipboard(nullptr) != 0) && GetTickCount() - start < 5000) Sleep(0);
+        if (!held) return;
+        Sleep(600);
+        CloseClipboard();
+    });
+    WholeScreen();
+    ASSERT_TRUE(PumpUntil([&] { return !dialogs.Texts().empty(); }, 3000)) << "no box";
+    const bool there = IsClipboardFormatAvailable(CF_DIB);
+    holder.join();
+    ASSERT_TRUE(held) << "the clipboard was not held after the capture emptied it";
+    EXPECT_EQ(dialogs.Texts()[0], kOnClipboardOnly + file + kWindowsFolder);
+    EXPECT_TRUE(there) << "the box came before the picture was on the clipboard";
+    ExpectSelectorUsable();
+    EnterFolder("after-held-clipboard");
 }
 
 int main(int argc, char** argv) {

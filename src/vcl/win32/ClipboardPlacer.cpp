@@ -93,6 +93,21 @@ void ClipboardPlacer::FileDone() {
     PostMessageW(window_, kWakeMessage, 0, 0);
 }
 
+bool ClipboardPlacer::WaitPlaced() {
+    for (;;) {
+        EnterCriticalSection(&lock_);
+        const unsigned claim = claim_;
+        const bool made = claimMade_ == claim;
+        // Nothing will be placed for a claim without the clipboard, or one given no picture.
+        const bool nothing = (made && !Current(claim)) || (made && !picture_ && placed_ != claim);
+        const bool settled = settled_ == claim;
+        const bool there = settled && settledOnClipboard_;
+        LeaveCriticalSection(&lock_);
+        if (settled || nothing) return there;
+        AnswerSentFor(1);
+    }
+}
+
 DWORD WINAPI ClipboardPlacer::Run(void* param) {
     const Start start = *static_cast<Start*>(param);
     ClipboardPlacer& placer = *start.placer;
@@ -182,7 +197,13 @@ DWORD ClipboardPlacer::PlaceIfDue(bool now) {
         wait = since >= kFileMs ? kRetryMs : kFileMs - since;  // its picture is still to come
     }
     LeaveCriticalSection(&lock_);
-    if (picture) PlaceNow(picture, claim);
+    if (picture) {
+        const bool there = PlaceNow(picture, claim);
+        EnterCriticalSection(&lock_);
+        settled_ = claim;
+        settledOnClipboard_ = there;
+        LeaveCriticalSection(&lock_);
+    }
     return wait;
 }
 
@@ -193,8 +214,8 @@ bool ClipboardPlacer::StillCurrent(unsigned claim) {
     return current;
 }
 
-void ClipboardPlacer::PlaceNow(const std::shared_ptr<TBitmap>& picture, unsigned claim) {
-    if (!StillCurrent(claim)) return;
+bool ClipboardPlacer::PlaceNow(const std::shared_ptr<TBitmap>& picture, unsigned claim) {
+    if (!StillCurrent(claim)) return false;
     // The PNG goes last: a program that finds it announced (a browser's paste asks for the
     // list first) finds the others there too and the clipboard about to be closed.
     struct Format {
@@ -213,11 +234,16 @@ void ClipboardPlacer::PlaceNow(const std::shared_ptr<TBitmap>& picture, unsigned
         AnswerSentFor(kRetryMs);
     // The clipboard open, no claim of the thread's can come between the check and the placing.
     const bool current = open && StillCurrent(claim) && GetClipboardOwner() == window_;
+    bool there = false;
     for (Format& f : formats) {
-        if (f.memory && current && SetClipboardData(f.id, f.memory)) f.memory = nullptr;
+        if (f.memory && current && SetClipboardData(f.id, f.memory)) {
+            f.memory = nullptr;
+            there = true;
+        }
         if (f.memory) GlobalFree(f.memory);
     }
     if (open) CloseClipboard();
+    return there;
 }
 
 }  // namespace vcl

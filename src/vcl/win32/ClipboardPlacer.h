@@ -49,6 +49,11 @@ public:
     void Place(std::shared_ptr<TBitmap> picture);
     // The capture's file is written, or its write has failed: the picture waits no longer.
     void FileDone();
+    // Waits until the picture of the claim begun last is on the clipboard, or will not be
+    // (the claim did not have the clipboard, was taken back, got no picture, or another program
+    // held the clipboard through every try); whether it is there. Messages sent to the caller's
+    // windows are answered meanwhile.
+    bool WaitPlaced();
 
     // Waits up to `ms` for a message sent to the calling thread's windows, and answers it: a
     // clipboard's holder may be waiting for one of them, and lets go only once answered.
@@ -67,8 +72,9 @@ private:
     // Places the waiting picture if its time has come (or `now`); how long the thread may wait
     // before it looks again.
     DWORD PlaceIfDue(bool now);
-    // Makes the picture's formats and places them, or frees them when its claim is gone.
-    void PlaceNow(const std::shared_ptr<TBitmap>& picture, unsigned claim);
+    // Makes the picture's formats and places them, or frees them when its claim is gone;
+    // whether any of them is on the clipboard.
+    bool PlaceNow(const std::shared_ptr<TBitmap>& picture, unsigned claim);
     // Whether `claim` is still the clipboard's to place on (under the lock).
     bool Current(unsigned claim) const { return claim == claim_ && claim == claimMade_ && made_ && claim != dropped_; }
     // The same, taking the lock.
@@ -87,6 +93,8 @@ private:
     bool made_ = false;                 // and whether it had the clipboard
     unsigned dropped_ = 0;              // a claim taken back
     unsigned placed_ = 0;               // the claim whose picture went to be placed last
+    unsigned settled_ = 0;              // the claim whose picture was placed last, or failed to be
+    bool settledOnClipboard_ = false;   // and whether it is on the clipboard
     DWORD claimedAt_ = 0;               // when the last claim was begun (GetTickCount)
     std::shared_ptr<TBitmap> picture_;  // the picture waiting, if any
     unsigned pictureClaim_ = 0;         // the claim it was given for

@@ -59,6 +59,10 @@ public:
     void FileDone() {
         if (placer_) placer_->FileDone();
     }
+    // Whether the picture Provide gave is on the clipboard, for a claim that had it: beside a
+    // bridge, once its file is done, waits until the placer has put it there (or could not);
+    // elsewhere the claim's formats are announced, and rendered when asked.
+    bool WaitPlaced() { return !upFront_ || !placer_ || placer_->WaitPlaced(); }
     // Takes back the announcement of a Claim whose picture never came (the screen copy failed):
     // the clipboard is emptied, if it is still this window's, so that it promises nothing;
     // beside a bridge the claim announced nothing and emptied it already, and nothing is placed.
