@@ -27,7 +27,6 @@ void ClipboardPlacer::AnswerSentFor(DWORD ms) {
 
 ClipboardPlacer::ClipboardPlacer(UINT png, std::function<void()> lost) : png_(png), lost_(std::move(lost)) {
     InitializeCriticalSection(&lock_);
-    InitializeConditionVariable(&claimed_);
     Start start{this, CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     if (start.ready) thread_ = CreateThread(nullptr, 0, Run, &start, 0, nullptr);
     if (thread_) WaitForSingleObject(start.ready, INFINITE);
@@ -62,14 +61,12 @@ void ClipboardPlacer::BeginClaim() {
 bool ClipboardPlacer::EndClaim() {
     // Messages sent to the caller's windows are answered meanwhile: the clipboard's previous
     // owner is told it is emptied, and may be one of them.
-    for (;;) {
-        EnterCriticalSection(&lock_);
-        const bool done = claimMade_ == claim_;
-        const bool made = made_;
-        LeaveCriticalSection(&lock_);
-        if (done) return made;
-        AnswerSentFor(1);
-    }
+    bool made = false;
+    AwaitLocked([&] {
+        made = made_;
+        return claimMade_ == claim_;
+    });
+    return made;
 }
 
 void ClipboardPlacer::Withdraw() {
@@ -94,18 +91,16 @@ void ClipboardPlacer::FileDone() {
 }
 
 bool ClipboardPlacer::WaitPlaced() {
-    for (;;) {
-        EnterCriticalSection(&lock_);
-        const unsigned claim = claim_;
-        const bool made = claimMade_ == claim;
+    bool there = false;
+    AwaitLocked([&] {
+        const bool made = claimMade_ == claim_;
         // Nothing will be placed for a claim without the clipboard, or one given no picture.
-        const bool nothing = (made && !Current(claim)) || (made && !picture_ && placed_ != claim);
-        const bool settled = settled_ == claim;
-        const bool there = settled && settledOnClipboard_;
-        LeaveCriticalSection(&lock_);
-        if (settled || nothing) return there;
-        AnswerSentFor(1);
-    }
+        const bool nothing = (made && !Current(claim_)) || (made && !picture_ && placed_ != claim_);
+        const bool settled = settled_ == claim_;
+        there = settled && settledOnClipboard_;
+        return settled || nothing;
+    });
+    return there;
 }
 
 DWORD WINAPI ClipboardPlacer::Run(void* param) {
@@ -175,7 +170,6 @@ void ClipboardPlacer::Claim() {
     claimMade_ = claim;
     made_ = made;
     LeaveCriticalSection(&lock_);
-    WakeAllConditionVariable(&claimed_);
 }
 
 DWORD ClipboardPlacer::PlaceIfDue(bool now) {

@@ -75,6 +75,18 @@ private:
     // Makes the picture's formats and places them, or frees them when its claim is gone;
     // whether any of them is on the clipboard.
     bool PlaceNow(const std::shared_ptr<TBitmap>& picture, unsigned claim);
+    // Answers messages sent to the calling thread's windows until `over`, run under the lock,
+    // says the wait is over.
+    template <class Over>
+    void AwaitLocked(Over over) {
+        for (;;) {
+            EnterCriticalSection(&lock_);
+            const bool done = over();
+            LeaveCriticalSection(&lock_);
+            if (done) return;
+            AnswerSentFor(1);
+        }
+    }
     // Whether `claim` is still the clipboard's to place on (under the lock).
     bool Current(unsigned claim) const { return claim == claim_ && claim == claimMade_ && made_ && claim != dropped_; }
     // The same, taking the lock.
@@ -85,9 +97,8 @@ private:
     HWND window_ = nullptr;  // the thread's, which owns the clipboard
     HANDLE thread_ = nullptr;
     bool emptying_ = false;  // the thread's own claim is emptying the clipboard (thread only)
-    // The lock and its condition. The lock guards what follows.
+    // The lock, which guards what follows.
     CRITICAL_SECTION lock_;
-    CONDITION_VARIABLE claimed_;        // a claim was made
     unsigned claim_ = 0;                // the claim begun last
     unsigned claimMade_ = 0;            // the claim the thread made last
     bool made_ = false;                 // and whether it had the clipboard
